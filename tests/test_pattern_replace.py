@@ -9,6 +9,7 @@ import re
 
 import pytest
 
+from support.child_peak import PEAK
 from support.patterns import drawn_patterns, replace_as_dotnet, replace_by_pattern, replaced_cell
 
 SIGMA, FINAL_SIGMA, LONG_S, KELVIN = "\u03c3", "\u03c2", "\u017f", "\u212a"
@@ -533,22 +534,23 @@ def test_a_pattern_at_the_length_limit_is_taken(velto, book, pattern):
 
 
 # A pattern of two megabytes once took near 768 MB to refuse as too large.
-HUGE_PATTERN = """
-import json, resource
+HUGE_PATTERN = PEAK + """
+import json
 import zorvex.velto as velto
 book = velto.Workbook()
 book.worksheets[0].vevad.get(0, 0).put_value("a b")
 options = velto.ReplaceOptions()
 options.regex_key = True
 pattern = r"\\b" * 1048576
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+reset_peak()
+before = peak()
 try:
     book.replace(pattern, "X", options)
     refusal = None
 except RuntimeError as error:
     refusal = str(error)
-grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
-print(json.dumps([refusal, grown * 1024, book.worksheets[0].vevad.get(0, 0).value]))
+grown = peak() - before
+print(json.dumps([refusal, grown, book.worksheets[0].vevad.get(0, 0).value]))
 """
 MOST_GROWN = 16 * 2 * 1048576  # bytes of peak memory, for a pattern of 2 MiB
 
@@ -568,8 +570,8 @@ def test_a_huge_pattern_is_refused_in_memory_of_the_limit_not_of_its_length(run)
 # new text was refused, and each `${` of one sought its brace to the end.
 # What the child grows past the text it holds is what the refusal cost;
 # the time-out only ends a read without end.
-FAR_PAST_ITS_LIMIT = """
-import json, resource
+FAR_PAST_ITS_LIMIT = PEAK + """
+import json
 import zorvex.velto as velto
 book = velto.Workbook()
 cell = book.worksheets[0].vevad.get(0, 0)
@@ -578,13 +580,14 @@ options = velto.ReplaceOptions()
 options.regex_key = %(regex)r
 options.match_entire_cell_contents = %(whole)r
 key, new_text = %(key)s, %(new_text)s
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+reset_peak()
+before = peak()
 try:
     refusal = book.replace(key, new_text, options)
 except RuntimeError as error:
     refusal = str(error)
-grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
-print(json.dumps([refusal, grown * 1024, cell.value == %(after)s]))
+grown = peak() - before
+print(json.dumps([refusal, grown, cell.value == %(after)s]))
 """
 HUNDRED_MI = 100 * 2 ** 20
 PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
@@ -617,6 +620,10 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
 # takes no part costs nothing however often it stands. A plain key no
 # cell can hold was copied three times before it found none.
 TEN_MILLION = 10 ** 7
+SPENT_ON_THE_REPLACEMENT = (
+    "Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out while "
+    "trying to match the pattern '%s' to an input string: its backtracking passed the stand-in's bound (the steps of "
+    "one search, which reading the replacement at each match spends too).")
 FULL = '"a" * 32767'
 EACH = TEN_MILLION // 24  # "$1", ten "b$" and "$0": 22 units a match
 PAST_THE_CAP_TOKENS = {
@@ -630,6 +637,10 @@ PAST_THE_CAP_TOKENS = {
                                    PAST_THE_CAP % (1 + 22 * EACH), '"xa"'),
     "$1 of a group that takes no part": (FULL, '"(b)?a"', '"$1" * %d + "!"' % TEN_MILLION, True, False, 1,
                                          '"!" * 32767'),
+    # tokens that add nothing at a match, read again at every match up to
+    # the one that adds: the reading spends the search's steps
+    "$1$2 of groups that take no part": (FULL, '"(b)?(c)?a"', '"$1$2" * %d + "!"' % (TEN_MILLION // 2), True, False,
+                                         SPENT_ON_THE_REPLACEMENT % "(b)?(c)?a", FULL),
     "a plain key": ('"za"', '"a" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"za"'),
     "a plain key of CJK letters": ('"\\u4e00"', '"\\u4e00" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"\\u4e00"'),
     "a plain key as a whole cell": ('"za"', '"z" * %d' % HUNDRED_MI, '"X"', False, True, 0, '"za"'),

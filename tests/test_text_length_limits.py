@@ -14,6 +14,8 @@ import re
 
 import pytest
 
+from support.child_peak import PEAK
+
 NAME_FORMULA, SCRIPT, FORMAT_CODE = 8192, 255, 255
 
 
@@ -319,7 +321,7 @@ def test_texts_far_past_their_limits_are_refused_before_they_are_read(run):
 # The peak is the child's own, reset before the call: the peak that
 # getrusage tells carries its parent's over.
 FIFTY_MI = 50 * 2 ** 20
-ROAD_FAR_PAST = """
+ROAD_FAR_PAST = PEAK + """
 import json
 import zorvex.velto as velto
 book = velto.Workbook()
@@ -394,12 +396,7 @@ roads = {
 }
 before_state = state()
 
-def peak():
-    with open("/proc/self/status") as status:
-        return next(int(line.split()[1]) << 10 for line in status if line.startswith("VmHWM:"))
-
-with open("/proc/self/clear_refs", "w") as clear:
-    clear.write("5")  # the peak from here on
+reset_peak()
 before = peak()
 try:
     roads[%(road)r]()

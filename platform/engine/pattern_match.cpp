@@ -172,6 +172,12 @@ struct CompiledPattern::Compiled {
         pcre2_jit_stack_free(stack);
     }
 
+    [[noreturn]] void time_out(const std::string& bound) const {
+        fail(exception_types::kRegexMatchTimeout,
+             "The Regex engine has timed out while trying to match the pattern '" + shown +
+                 "' to an input string: its backtracking passed the stand-in's bound (" + bound + ").");
+    }
+
     [[noreturn]] void refuse(const std::string& construct) const {
         fail(exception_types::kArgument,
              "'" + shown + "' holds " + construct + ", which the stand-in's patterns do not read");
@@ -325,13 +331,16 @@ bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last
         case PCRE2_ERROR_DEPTHLIMIT:
         case PCRE2_ERROR_HEAPLIMIT:
         case PCRE2_ERROR_JIT_STACKLIMIT:
-        case PCRE2_ERROR_NOMEMORY:
-            fail(exception_types::kRegexMatchTimeout,
-                 "The Regex engine has timed out while trying to match the pattern '" + c.shown +
-                     "' to an input string: its backtracking passed the stand-in's bound (" + matcher_message(found) +
-                     ").");
+        case PCRE2_ERROR_NOMEMORY: c.time_out(matcher_message(found));
         default: fail(exception_types::kInvalidOperation, "'" + c.shown + "' could not be matched: " + matcher_message(found));
     }
+}
+
+void CompiledPattern::spend(uint64_t steps) const {
+    Compiled& c = *compiled_;
+    if (!c.counted) return;
+    if (steps > c.steps_left) c.time_out("the steps of one search, which reading the replacement at each match spends too");
+    c.steps_left -= steps;
 }
 
 std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {

@@ -31,6 +31,10 @@ public:
     // .NET's time-out covers one Replace over one input: one search is
     // everything a replace does in one text.
     void new_search() const;
+    // What a replace does at each match beside the matcher (reading its
+    // replacement again) spends the same budget: a time-out once the two
+    // together pass it, so that no search and its replacements outlast it.
+    void spend(uint64_t steps) const;
     // The first match at or after `from`, or (`whole`) one that spans the
     // whole subject; false where there is none. \G stands at `last_end`,
     // where the last match ended (0 before the first). The match stays

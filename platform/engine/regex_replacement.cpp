@@ -153,13 +153,22 @@ void RegexReplacement::append_item(CappedUnits& out, const Item& item, int64_t t
 
 // A replacement that would pass the cap is only counted, whatever it holds;
 // one within it is read from its text, each long run of a token at once,
-// and no further than the last unit it adds.
+// and no further than the last unit it adds. The items read spend the
+// search's steps: tokens that add nothing at a match (`$1$2` of groups that
+// took no part, over and over, before one that adds) are read at every
+// match, which the budget ends as it ends a runaway search.
 void RegexReplacement::append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const {
+    constexpr uint64_t kItemsSpentAtOnce = 4096;
     const int64_t units = units_at(match, input);
     if (!out.fits(units)) return out.count(units);
     const int64_t end = out.length() + units;
     auto run = runs_.begin();
-    for (size_t at = 0; at < text_.size && out.length() < end;) {
+    uint64_t read_items = 0;
+    for (size_t at = 0; at < text_.size && out.length() < end; ++read_items) {
+        if (read_items == kItemsSpentAtOnce) {
+            match.spend(read_items);
+            read_items = 0;
+        }
         if (run != runs_.end() && run->token.from == at) {
             append_item(out, run->token, run->count, match, input);
             at = run->token.to;
@@ -170,6 +179,7 @@ void RegexReplacement::append(CappedUnits& out, const CompiledPattern& match, st
         append_item(out, item, 1, match, input);
         at = item.to;
     }
+    match.spend(read_items);
 }
 
 }  // namespace engine
