@@ -251,7 +251,7 @@ def test_what_a_script_held_of_the_target_sheet_reads_and_sets_the_copy(velto, p
         if not is_list:
             set_away(velto, read(source, owner, p), p.result, read(fresh, owner, p))
     into, copy = ROADS[road]
-    target_book = into(velto, book)
+    target_book = beside_a_visible_sheet(road, into(velto, book))
     target = target_book.worksheets[ONTO[road]]
     for owner, p, is_list in SHEET_OBJECTS:
         if is_list:
