@@ -7,16 +7,17 @@ columns into a table as wide cell by cell, reading a
 shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
-stays on the sheet, and combining a workbook of many sheets of long names
-with itself, whose copies share one cut of their names. Each grows at most five times for four times the
+stays on the sheet. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
 of each. A header row imported in one batch is counted in instructions
-instead (test_instruction_bounds.py)."""
+instead (test_instruction_bounds.py). Combining a workbook of many sheets
+of long names with itself, whose copies share one cut of their names,
+costs what one of short names does."""
 import json
 
 import pytest
 
-from support.growth import growth, timed_tree
+from support.growth import best_time, growth, timed_tree
 
 pytestmark = timed_tree
 
@@ -111,14 +112,17 @@ def sizing_each_line_beside_a_shape(rows):
     return prepare
 
 
-def combining_long_names(velto, count):
-    """Names of 31 characters alike in their first 27: every copy's name is
-    cut to those, and each takes the next free number."""
-    book = velto.Workbook()
-    book.worksheets[0].name = "%031d" % 0
-    for i in range(1, count):
-        book.worksheets.add("%031d" % i)
-    return lambda: book.combine(book)
+def combining(name):
+    """A workbook of `count` sheets of the names `name` gives combined with
+    itself: names of 31 characters alike in their first 27 are cut to
+    those for every copy, and each copy takes the next free number."""
+    def prepare(velto, count):
+        book = velto.Workbook()
+        book.worksheets[0].name = name(0)
+        for i in range(1, count):
+            book.worksheets.add(name(i))
+        return lambda: book.combine(book)
+    return prepare
 
 
 ROADS = {
@@ -133,8 +137,18 @@ ROADS = {
     "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),
     "each row's height set on a sheet holding a shape": (sizing_each_line_beside_a_shape(True), 2000),
     "each column's width set on a sheet holding a shape": (sizing_each_line_beside_a_shape(False), 2000),
-    "a workbook of long-named sheets combined with itself": (combining_long_names, 250),
 }
+
+
+# Copies of long names were named by trying each number against every
+# name taken, a cut of the name refused at each: 48 s for 1,000 sheets,
+# where short names took 0.01 s. Timed beside short names of the same
+# sheets, on the same memory, rather than against fewer sheets of their
+# own, whose ratio a loaded machine stretches past its bound.
+def test_long_names_cut_for_their_copies_cost_what_short_names_do(velto):
+    long = best_time(lambda count: combining(lambda i: "%031d" % i)(velto, count), 1000, 3)
+    short = best_time(lambda count: combining(lambda i: "S%d" % i)(velto, count), 1000, 3)
+    assert long <= 3 * short, "%.1f times the time of short names" % (long / short)
 
 
 @pytest.mark.parametrize("road, small", list(ROADS.values()), ids=list(ROADS))
