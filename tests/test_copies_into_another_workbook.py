@@ -5,11 +5,10 @@ changes; and a number shown as a date, whose day its workbook's date system
 decides, is refused between the 1900 and 1904 systems, while a date cell
 keeps its day."""
 import datetime
-import gc
 
 import pytest
 
-from support.refcounts import steady
+from support.refcounts import leaves_nothing_behind
 
 DAY = datetime.datetime(2024, 1, 31)
 SERIAL_1904 = 43860  # DAY in the 1904 system; in the 1900 one it is 2020-01-30
@@ -255,12 +254,6 @@ def test_numbers_that_show_no_other_day_are_copied(velto, code, value, within):
     assert (into.vevad.get("C1").value, into.vevad.get("C1").display_string_value) == (value, cell.display_string_value)
 
 
-def _counts(standin):
-    gc.collect()
-    return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
-            standin.tied_identities(), standin.kept_places())
-
-
 # A brought style lives as long as its workbook, and a refused copy leaves
 # nothing behind.
 @pytest.mark.parametrize("road", ["Range.copy", "copy_rows", "Worksheet.copy", "Workbook.combine"])
@@ -274,9 +267,4 @@ def test_copies_into_another_workbook_leave_nothing_behind(velto, standin, no_le
         with pytest.raises(RuntimeError, match="a number shown as a date"):
             ROADS[road](source, target)
 
-    once()
-    before = _counts(standin)
-    for _ in range(5):
-        once()
-    assert _counts(standin) == before
-    steady(standin, once)
+    leaves_nothing_behind(standin, once)

@@ -6,7 +6,7 @@ import gc
 import pytest
 from zorvex import pycanvas, velto
 
-from support.refcounts import steady
+from support.refcounts import leaves_nothing_behind
 
 # Each road: the workbook the copy goes into, made from the source's, and
 # the copy made there.
@@ -434,23 +434,6 @@ def test_a_family_the_copy_cannot_take_refuses_it_first(velto, book, calls, road
         ["call_000_AddCopy"], ["call_001_AddCopy"], ["call_000_Copy"], ["call_001_Copy"], ["call_000_Combine"])
     assert shown() == before
     source.copy(source)  # onto itself: nothing is copied, so nothing is refused
-
-
-def counts(standin):
-    gc.collect()
-    return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
-            standin.tied_identities(), standin.kept_places())
-
-
-def leaves_nothing_behind(standin, once):
-    """Runs `once` again and again: what the stand-in keeps stays as it was
-    after the first, and no handle or reference is left."""
-    once()
-    before = counts(standin)
-    for _ in range(5):
-        once()
-    assert counts(standin) == before
-    steady(standin, once)
 
 
 @pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))

@@ -96,3 +96,22 @@ def steady(standin, road, repeat=3):
         if growth >= 10 * repeat:
             growth = _total_growth(road, repeat)
         assert growth < 10 * repeat, "the total reference count grew by %d in %d runs" % (growth, repeat)
+
+
+def kept_counts(standin):
+    """What the stand-in keeps: live handles, stored values, owned and tied
+    identities and kept places."""
+    gc.collect()
+    return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
+            standin.tied_identities(), standin.kept_places())
+
+
+def leaves_nothing_behind(standin, once):
+    """Runs `once` again and again: what the stand-in keeps stays as it was
+    after the first, and no handle or reference is left."""
+    once()
+    before = kept_counts(standin)
+    for _ in range(5):
+        once()
+    assert kept_counts(standin) == before
+    steady(standin, once)
