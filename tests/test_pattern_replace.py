@@ -596,6 +596,10 @@ FAR_PAST = {
     "pattern": ('"\\u4e00" * %d' % HUNDRED_MI, '"X"', True, "Proxy error(System.ArgumentException): " + TOO_LONG),
     "replacement": ('"a"', '"b" * %d' % HUNDRED_MI, True, PAST_THE_CAP % (HUNDRED_MI + 1)),
     "plain replacement": ('"a"', '"b" * %d' % HUNDRED_MI, False, PAST_THE_CAP % (HUNDRED_MI + 1)),
+    # a refusal of the group number quoted the whole new text
+    "replacement of a number past Int32": ('"a"', '"b" * %d + "$99999999999"' % HUNDRED_MI, True,
+                                           "Proxy error(System.ArgumentException): Invalid pattern '" + "b" * 32767 +
+                                           "\u2026': Capture group numbers must be less than or equal to Int32.MaxValue."),
     # two million `${` once took minutes to read
     "replacement of many ${": ('"a"', '"${" * %d + "}"' % 2 ** 21, True, PAST_THE_CAP % (2 ** 22 + 2)),
 }

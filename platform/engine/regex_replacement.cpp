@@ -5,6 +5,7 @@
 #include <map>
 
 #include "errors.h"
+#include "sheet_limits.h"
 #include "utf8_text.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ size_t RegexReplacement::read_number(size_t& at) const {
     for (; at < text_.size && is_digit(text_[at]); ++at) {
         number = number * 10 + size_t(text_[at] - '0');
         if (number > kMost)
-            fail(exception_types::kArgument, "Invalid pattern '" + utf8_of(text_) +
+            fail(exception_types::kArgument, "Invalid pattern '" + quoted_head(text_, limits::kCellTextLength.most) +
                                                  "': Capture group numbers must be less than or equal to Int32.MaxValue.");
     }
     return number;
@@ -47,11 +48,12 @@ size_t RegexReplacement::read_number(size_t& at) const {
 // A name is a run of word units closed by the brace: a brace farther on
 // closes none, so a replacement of many `${` and one distant `}` is read
 // once, not once for each (a `$` ends every run). The group's number,
-// where a group has that name.
+// where a group has that name: a run longer than a pattern names none.
 std::optional<size_t> RegexReplacement::named(size_t& next) const {
+    const size_t most = size_t(limits::kPatternLength.most);
     size_t end = next;
-    while (end < text_.size && text_[end] <= 0xFFFF && is_word_unit(char16_t(text_[end]))) ++end;
-    if (end == text_.size || text_[end] != '}') return std::nullopt;
+    while (end < text_.size && end - next <= most && text_[end] <= 0xFFFF && is_word_unit(char16_t(text_[end]))) ++end;
+    if (end == text_.size || end - next > most || text_[end] != '}') return std::nullopt;
     std::u16string name;
     append_utf16(name, text_.part(next, end));
     const auto found = names_.find(utf16_to_utf8(name));
