@@ -12,18 +12,12 @@ namespace engine {
 
 namespace {
 
-// Characters as validate_sheet_name counts them at most: a cut to this
-// count drops only what the length refuses.
-size_t characters(const std::string& text) {
-    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // The longest cut of `base` that names a sheet with `suffix`: cut to the
 // length first, so that only a name refused for another reason tries its
 // cuts one by one.
 std::string cut_for(std::string stem, const std::string& suffix) {
     const size_t most = size_t(limits::kSheetNameLength.most);
-    while (!stem.empty() && characters(stem) + characters(suffix) > most) drop_last_character(stem);
+    while (!stem.empty() && sheet_name_characters(stem) + sheet_name_characters(suffix) > most) drop_last_character(stem);
     while (!stem.empty()) {
         try {
             validate_sheet_name(stem + suffix);

@@ -1,4 +1,5 @@
 // What may name a worksheet.
+#include <algorithm>
 #include <cstring>
 
 #include "letter_case.h"
@@ -22,13 +23,14 @@ bool starts_character(unsigned char c) { return (c & 0xC0) != 0x80; }
 
 }  // namespace
 
+// Characters, not bytes: UTF-8 continuation bytes do not count.
+size_t sheet_name_characters(const std::string& name) {
+    return size_t(std::count_if(name.begin(), name.end(), [](char c) { return starts_character(static_cast<unsigned char>(c)); }));
+}
+
 void validate_sheet_name(const std::string& name) {
     if (name.empty()) fail(exception_types::kArgument, "A sheet name cannot be empty");
-    // Characters, not bytes: UTF-8 continuation bytes do not count.
-    size_t characters = 0;
-    for (unsigned char c : name)
-        if (starts_character(c)) ++characters;
-    if (characters > kMaxNameCharacters) refuse_length(name);
+    if (sheet_name_characters(name) > kMaxNameCharacters) refuse_length(name);
     for (char c : name)
         if (std::strchr(kRefused, c) != nullptr && c != '\0')
             fail(exception_types::kArgument,

@@ -77,6 +77,8 @@ void add_workbook_end_observer(WorkbookEndObserver observer);
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.
 void validate_sheet_name(const std::string& name);
+// The characters of a name as the length of a sheet name counts them.
+size_t sheet_name_characters(const std::string& name);
 // The same refusal for a name as a script hands it, before it is copied: one
 // of more units than twice 31, more characters than a sheet name holds
 // whatever they are, quoting its head; a shorter one is left to

@@ -93,4 +93,9 @@ int32_t append_new_identity(ElementList& list, uint64_t id, const std::string& t
     }
 }
 
+void empty_list(ElementList& list) {
+    while (list.count())
+        if (!list.erase(list.count() - 1)) throw PythonErrorPending{};
+}
+
 }  // namespace standin

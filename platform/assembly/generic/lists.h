@@ -163,6 +163,11 @@ int32_t append_identity(ElementList& list, uint64_t id, const std::string& type)
 // with what was stored on it.
 int32_t append_new_identity(ElementList& list, uint64_t id, const std::string& type);
 
+// Every element out through the list's own door, the last first, so that
+// what watches its members is told of each. Throws PythonErrorPending when
+// the list refused (it has raised).
+void empty_list(ElementList& list);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 

@@ -203,7 +203,7 @@ void refill_store(PlainStore& store, uint64_t from, uint64_t to, uint64_t (*copy
             source.assign(found->second.items.begin(), found->second.items.end());
     }
     PlainList list(store, to);
-    while (list.count()) list.erase(list.count() - 1);
+    empty_list(list);
     for (const PlainElement& element : source) {
         if (!element.id) {
             list.insert(list.count(), nullptr);

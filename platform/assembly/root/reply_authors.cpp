@@ -38,23 +38,15 @@ std::vector<uint64_t> replies_with_authors(const engine::Worksheet& sheet) {
 
 uint64_t author_of(uint64_t reply) { return stored_child(reply, kept<api::ThreadedComment::get_Author>); }
 
-// A handle let go however its reader leaves.
-struct Held {
-    ClrHandle handle;
-    ~Held() {
-        if (handle) free_handle(handle);
-    }
-};
-
 // `use` given the author list of `book`, held while it runs; not run for a
 // list that cannot be read.
 template <class Use>
 void with_authors(const BookPtr& book, Use&& use) {
     if (!book) return;
-    const Held sheets{identity_handle(sheet_list_identity(book), api::WorksheetCollection::name)};
-    const Held authors{get_child(object_of(sheets.handle), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
-                                 api::ThreadedCommentAuthorCollection::name)};
-    if (std::unique_ptr<ElementList> listed = element_list_of(object_of(authors.handle))) use(*listed);
+    const HeldHandle sheets(identity_handle(sheet_list_identity(book), api::WorksheetCollection::name));
+    const HeldHandle authors(get_child(object_of(sheets.get()), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
+                                       api::ThreadedCommentAuthorCollection::name));
+    if (std::unique_ptr<ElementList> listed = element_list_of(object_of(authors.get()))) use(*listed);
 }
 
 std::vector<uint64_t> listed_authors(const BookPtr& book) {

@@ -182,9 +182,7 @@ int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const
 }
 
 void empty_sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property, const char* type_name) {
-    std::unique_ptr<ElementList> list = sheet_element_list(sheet, member, property, type_name);
-    while (list && list->count())
-        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
+    if (std::unique_ptr<ElementList> list = sheet_element_list(sheet, member, property, type_name)) empty_list(*list);
 }
 
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection) {

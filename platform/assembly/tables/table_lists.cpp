@@ -444,9 +444,7 @@ const char* uncopied_tables(const engine::Worksheet& source) {
     return list && list->count() ? "the tables" : nullptr;
 }
 void clear_tables(const engine::Worksheet& target) {
-    std::unique_ptr<ElementList> list = kept_tables(target);
-    while (list && list->count())
-        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};  // each header row unguarded
+    if (std::unique_ptr<ElementList> list = kept_tables(target)) empty_list(*list);  // each header row unguarded
 }
 
 struct Registrar {
