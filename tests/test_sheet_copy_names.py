@@ -7,14 +7,19 @@ import pytest
 LONG = "a" * 31
 
 
-def added_copies(velto, names, copies):
-    """A workbook of sheets of `names`, and the names of copies of its
-    sheets, each added by its index in turn: the copies' names."""
+def book_of(velto, names):
+    """A workbook of sheets of `names`, in their order."""
     book = velto.Workbook()
-    sheets = book.worksheets
-    sheets[0].name = names[0]
+    book.worksheets[0].name = names[0]
     for name in names[1:]:
-        sheets.add(name)
+        book.worksheets.add(name)
+    return book
+
+
+def added_copies(velto, names, copies):
+    """The names of copies of the sheets of a workbook of `names`, each
+    added by its index in turn."""
+    sheets = book_of(velto, names).worksheets
     return [sheets[sheets.add_copy(index)].name for index in copies]
 
 
@@ -37,16 +42,8 @@ def test_an_added_copy_takes_the_first_free_name(velto, names, copies, expected)
 def combined(velto, names, into=None):
     """The names of the sheets of `into` (the workbook of `names` itself
     where None) once the workbook of `names` is combined into it."""
-    book = velto.Workbook()
-    book.worksheets[0].name = names[0]
-    for name in names[1:]:
-        book.worksheets.add(name)
-    target = book
-    if into is not None:
-        target = velto.Workbook()
-        target.worksheets[0].name = into[0]
-        for name in into[1:]:
-            target.worksheets.add(name)
+    book = book_of(velto, names)
+    target = book if into is None else book_of(velto, into)
     target.combine(book)
     return [s.name for s in target.worksheets]
 
