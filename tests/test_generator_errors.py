@@ -115,13 +115,18 @@ NAMED = LIST_TYPES.replace("class B\n{\n}", "class B\n{\n    string Name { get; 
 
 
 @pytest.mark.parametrize("rules, message", [
-    ("key A Name anycase  # a comment\ntwins A: a reason\n", None),
+    ("key A Name anycase  # a comment\ntwins A: a reason\nwrites A Name: the b\n", None),
     ("twins B: a reason\n", "B is no described typed collection"),
     ("key A Missing case\n", "B has no property Missing"),
     ("key A Name sometimes\n", "a key line is 'key <collection> <property>[+<property>] case|anycase [defined-name]'"),
     ("view A\n", "a view line is 'view <collection>: <reason>'"),
-    ("keep A: a reason\n", "a line starts with 'twins', 'view' or 'key'"),
-], ids=["sound", "no typed collection", "no property", "no case rule", "no reason", "unknown word"])
+    ("keep A: a reason\n", "a line starts with 'twins', 'view', 'key' or 'writes'"),
+    ("writes B Name: the b\n", "B is no described typed collection"),
+    ("writes A Missing: the b\n", "B has no method or settable property Missing"),
+    ("writes A Name\n", "a writes line is 'writes <collection> <member> [<member> ...]: <what it is called>'"),
+    ("writes A: the b\n", "a writes line is 'writes <collection> <member> [<member> ...]: <what it is called>'"),
+], ids=["sound", "no typed collection", "no property", "no case rule", "no reason", "unknown word",
+        "writes into no typed collection", "writes through no member", "writes naming nothing", "writes through nothing"])
 def test_the_list_table_is_checked_against_the_descriptions(tmp_path, rules, message):
     generic = tmp_path / "api" / "generic"
     generic.mkdir(parents=True)
@@ -132,6 +137,10 @@ def test_the_list_table_is_checked_against_the_descriptions(tmp_path, rules, mes
         assert result.returncode == 0, result.stderr
         generated = (tmp_path / "out" / "standin" / "generic_collections.cpp").read_text()
         assert '{"Zorvex.Velto.A", "a reason", nullptr, {"Name", nullptr}, {true, false}, true, false},' in generated
+        assert '{"Zorvex.Velto.A", "the b"},' in generated
+        keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+        setter = next(line for line in keys.splitlines() if "struct set_Name" in line)
+        assert "placed = true" in setter and "placed" not in next(line for line in keys.splitlines() if "struct get_Name" in line)
         return
     assert result.returncode == 1 and message in result.stderr, result.stderr
 

@@ -12,7 +12,7 @@ import pytest
 from zorvex import pycanvas
 
 from support.processes import ROOT
-from veltogen import model, sheet_copies
+from veltogen import list_rules, model, sheet_copies
 
 from test_sheet_copy_roads import ROADS
 
@@ -348,3 +348,87 @@ def test_what_a_script_held_of_the_target_workbook_reads_and_sets_the_copy(velto
         (owner, p.name): scalars(now(owner, p), p.result) for owner, p in settings}
     assert {(owner, p.name): ids(probe, standin, before[owner, p.name]) for owner, p in lists} == {
         (owner, p.name): ids(probe, standin, now(owner, p)) for owner, p in lists}
+
+
+# ---- what a copy, a clear or a removal takes out writes nowhere ----------------------------
+# The lists whose elements write into their sheet, and through which members
+# (api/generic/lists.tab), each with the list a sheet hands out.
+WRITES = list_rules.load(os.path.join(ROOT, "api")).writes
+WRITING = {name: next((owner, p) for owner, p, is_list in kept() if is_list and p.result.net_name == PREFIX + name)
+           for name in WRITES}
+
+
+def _headers(sheet):
+    for column, text in enumerate(["Item", "Sales"]):
+        sheet.vevad.get(0, column).put_value(text)
+
+
+# One element of each such list, put in by its family's own road.
+PLACED = {
+    "Tables.ListObjectCollection": lambda v, sheet, lst: (_headers(sheet), lst[lst.add(0, 0, 2, 1, True)])[1],
+    "HyperlinkCollection": lambda v, sheet, lst: lst[lst.add("C3", 1, 1, "https://example.org")],
+}
+# Each member a list declares, called as a script would: each would write
+# into the sheet that held the element.
+WRITING_CALLS = {
+    ("Tables.ListObjectCollection", "PutCellValue"): lambda v, table: table.put_cell_value(1, 1, "zz"),
+    ("Tables.ListObjectCollection", "Resize"): lambda v, table: table.resize(0, 0, 4, 2, True),
+    ("Tables.ListObjectCollection", "UpdateColumnName"): lambda v, table: table.update_column_name(),
+    ("Tables.ListObjectCollection", "ConvertToRange"): lambda v, table: table.convert_to_range(),
+    ("HyperlinkCollection", "TextToDisplay"): lambda v, link: setattr(link, "text_to_display", "zz"),
+}
+
+
+def test_every_declared_writing_member_is_walked_and_hand_written(standin):
+    assert set(PLACED) == set(WRITES)
+    assert set(WRITING_CALLS) == {(name, member) for name, w in WRITES.items() for member in w.members}
+    hand_written = {m.rsplit(".", 1)[1].split("_", 2)[-1] for name in WRITES for m in standin.hand_written()
+                    if m.rsplit(".", 1)[0] == API.by_full[PREFIX + name].list_element_type.delegate}
+    # Without a behaviour of its own a member writes nowhere: its guard would stand on nothing.
+    assert {member for w in WRITES.values() for member in w.members} <= hand_written
+
+
+# Each road that takes the element out of its sheet's list: the sheet that
+# held it after the road. A copy goes over the sheet at the place ONTO gives.
+def _over(road):
+    def take_out(v, sheet, lst):
+        book = sheet.workbook
+        source = book if road.startswith("Worksheet.copy") else v.Workbook()
+        source.worksheets[0].vevad.get(5, 5).put_value("copied")
+        return ROADS[road][1](source, book)
+    return take_out
+
+
+TAKEN_OUT = {road: _over(road) for road in ONTO}
+TAKEN_OUT.update({
+    "clear": lambda v, sheet, lst: (lst.clear(), sheet)[1],
+    "removal": lambda v, sheet, lst: (lst.__delitem__(0), sheet)[1],
+    "pop": lambda v, sheet, lst: (lst.pop(), sheet)[1],
+})
+
+
+def _shown(sheet, lists):
+    """What the sheet shows: its cells' values and every such list's length."""
+    g = sheet.vevad
+    return [[g.get(r, c).value for c in range(8)] for r in range(8)], [len(read(sheet, *WRITING[name])) for name in lists]
+
+
+WALKED = [(name, member, road) for (name, member) in WRITING_CALLS for road in TAKEN_OUT]
+
+
+@pytest.mark.parametrize("name, member, road", WALKED, ids=["%s.%s, %s" % case for case in WALKED])
+def test_an_element_taken_out_of_its_sheets_list_writes_nowhere(velto, name, member, road):
+    book = velto.Workbook()
+    book.worksheets.add("Target")
+    sheet = book.worksheets[ONTO.get(road, 1)]
+    owner, p = WRITING[name]
+    element = PLACED[name](velto, sheet, read(sheet, owner, p))
+    sheet = TAKEN_OUT[road](velto, sheet, read(sheet, owner, p))
+    assert len(read(sheet, owner, p)) == 0
+    before = _shown(sheet, WRITING)
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*%s is no longer on its sheet" % WRITES[name].noun.capitalize()):
+        WRITING_CALLS[name, member](velto, element)
+    assert _shown(sheet, WRITING) == before
+    if road in ("clear", "removal", "pop"):  # put back, it writes again
+        read(sheet, owner, p).append(element)
+        WRITING_CALLS[name, member](velto, element)

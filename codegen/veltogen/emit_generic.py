@@ -122,6 +122,15 @@ def list_rule_rows(api):
     return rows or ['    {"", nullptr, nullptr, {nullptr, nullptr}, {false, false}, false, false},']
 
 
+def written_rows(api):
+    """One row per list whose elements write into what holds it: its
+    collection type and what a refusal calls an element."""
+    rules = getattr(api, "list_rules", None)
+    rows = ["    {%s, %s}," % (c_text(api.by_full["Zorvex.Velto." + name].net_name), c_text(w.noun))
+            for name, w in sorted(rules.writes.items())] if rules else []
+    return rows or ['    {"", nullptr},']
+
+
 def emit_standin(api, rows):
     out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
            '#include "platform/assembly/generic/list_rules.h"',
@@ -136,12 +145,15 @@ def emit_standin(api, rows):
     out += ['    {"", "", ""},' for _ in range(0 if collections else 1)]
     out += ["};", "", "const standin::ListRule kListRules[] = {"]
     out += list_rule_rows(api)
+    out += ["};", "", "const standin::WrittenList kWrittenLists[] = {"]
+    out += written_rows(api)
     out += ["};", "",
             "struct Registrar {",
             "    Registrar() {",
             "        standin::register_generic_facades(kElementIds, sizeof kElementIds / sizeof kElementIds[0]);",
             "        standin::register_generic_collections(kCollections, sizeof kCollections / sizeof kCollections[0]);",
             "        standin::register_list_rules(kListRules, sizeof kListRules / sizeof kListRules[0]);",
+            "        standin::register_written_lists(kWrittenLists, sizeof kWrittenLists / sizeof kWrittenLists[0]);",
             "    }",
             "} g_registrar;", "", "}  // namespace"]
     return "\n".join(out) + "\n"

@@ -152,6 +152,8 @@ def rows_of(t):
             row = valued(entry.name, "Call" if instance else "StaticCall", record(m.result).standin.default,
                          m.result, ret, self_param + params, letters, m.name)
             row.options = options
+            if instance and getattr(m, "writes", None):
+                row.marks.append("placed")
             rows.append(marked(row, t, m))
         elif role in ("get", "getsa"):
             ret, out = result_native(m.result)
@@ -170,6 +172,8 @@ def rows_of(t):
                 row.marks.append("refused")
             if holds_format_code(m):
                 row.marks.append("format_code")
+            if instance and getattr(m, "writes", None):
+                row.marks.append("placed")
             rows.append(row)
         elif role == "sq_item":
             gives_class = isinstance(m.result, ClassType)

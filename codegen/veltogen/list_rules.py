@@ -1,8 +1,8 @@
 """How the lists of the described collection classes keep their elements
 (api/generic/lists.tab). By default an element stands in one list, once;
 the table names the lists that keep .NET's own rule instead, the lists
-that show engine state, and the keys that no two elements of one list
-share."""
+that show engine state, the keys that no two elements of one list share,
+and the members through which an element writes into what holds its list."""
 import os
 
 from .errors import DescriptionError
@@ -22,11 +22,19 @@ class Key:
         self.defined_name = "defined-name" in checks
 
 
+class Writes:
+    def __init__(self, collection, members, noun):
+        self.collection = collection  # name below Zorvex.Velto
+        self.members = members        # .NET names of the element's methods and settable properties
+        self.noun = noun              # what the element is called in a refusal ("the table")
+
+
 class ListRules:
     def __init__(self):
-        self.twins = {}  # collection name: reason
-        self.views = {}  # collection name: reason
-        self.keys = {}   # collection name: Key
+        self.twins = {}   # collection name: reason
+        self.views = {}   # collection name: reason
+        self.keys = {}    # collection name: Key
+        self.writes = {}  # collection name: Writes
 
 
 def load(api_root):
@@ -45,15 +53,21 @@ def load(api_root):
             if len(rest) < 3 or rest[2] not in CASES or any(c not in CHECKS for c in rest[3:]):
                 raise DescriptionError(where, "a key line is 'key <collection> <property>[+<property>] case|anycase [defined-name]'")
             rules.keys[rest[0]] = Key(rest[0], rest[1].split("+"), rest[2] == "anycase", rest[3:])
+        elif word == "writes":
+            names, colon, noun = " ".join(rest).partition(":")
+            if not colon or not noun.strip() or len(names.split()) < 2:
+                raise DescriptionError(where, "a writes line is 'writes <collection> <member> [<member> ...]: <what it is called>'")
+            name, *members = names.split()
+            rules.writes[name] = Writes(name, members, noun.strip())
         else:
-            raise DescriptionError(where, "a line starts with 'twins', 'view' or 'key'")
+            raise DescriptionError(where, "a line starts with 'twins', 'view', 'key' or 'writes'")
     return rules
 
 
 def attach(api, rules, where="api/" + TABLE):
     """Checks that each named list is a described typed collection and each
     key a property of its element type."""
-    for name in list(rules.twins) + list(rules.views) + list(rules.keys):
+    for name in list(rules.twins) + list(rules.views) + list(rules.keys) + list(rules.writes):
         t = api.by_full.get(PREFIX + name)
         if t is None or not getattr(t, "list_element", None):
             raise DescriptionError(where, "%s is no described typed collection" % name)
@@ -62,7 +76,27 @@ def attach(api, rules, where="api/" + TABLE):
         for prop in key.properties:
             if not any(p.name == prop for p in all_properties(element)):
                 raise DescriptionError(where, "%s has no property %s" % (element.name, prop))
+    for writes in rules.writes.values():
+        element = api.by_full[PREFIX + writes.collection].list_element_type
+        for name in writes.members:
+            found = [m for m in all_members(element) if m.name == name and writing(m)]
+            if not found:
+                raise DescriptionError(where, "%s has no method or settable property %s" % (element.name, name))
+            for m in found:
+                m.writes = writes.noun
     api.list_rules = rules
+
+
+def writing(m):
+    """A member that can change what it belongs to: an instance method or a
+    settable property."""
+    return not m.static and (m.kind == "method" or (m.kind == "property" and getattr(m, "writable", False)))
+
+
+def all_members(t):
+    while t is not None and not isinstance(t, str):
+        yield from t.members
+        t = getattr(t, "base", None)
 
 
 def all_properties(t):

@@ -28,6 +28,7 @@
 #include <type_traits>
 
 #include "../adapter/engine_objects.h"
+#include "../generic/admission.h"
 #include "../generic/lists.h"
 #include "behaviour.h"
 #include "entry_rows.h"
@@ -54,6 +55,16 @@ Self found(ClrHandle self) {
     if constexpr (std::is_same_v<Self, ClrHandle>) return require_object(self) ? self : nullptr;
     else if constexpr (std::is_same_v<Self, ClrObject*>) return require_object(self);
     else return target<std::remove_pointer_t<Self>>(self);
+}
+
+// Whether the element behind the handle may still write into its sheet;
+// false with the refusal raised.
+inline bool still_placed(ClrHandle self) {
+    const ClrObject* object = peek_object(self);
+    return !object || answer(false, [&] {
+        check_still_placed(object->id);
+        return true;
+    });
 }
 
 template <class F>
@@ -114,6 +125,10 @@ struct Entry<Key, Work, R(A...), Failed...> {
         // generated one does.
         if constexpr (std::is_same_v<Role, rows::Setter>)
             if (!format_code_setter_takes<Key>(p...)) return failed();
+        // A member through which a listed element writes into its sheet
+        // refuses once the element has left its list.
+        if constexpr (Key::placed)
+            if (!still_placed(self)) return failed();
         using Self = typename FirstParameter<decltype(Work)>::type;
         if constexpr (std::is_same_v<Self, ElementList&>) {
             std::unique_ptr<ElementList> list = element_list_of(self);

@@ -21,6 +21,7 @@ struct Admissions {
     std::map<std::string, Admission> checks;  // .NET collection type name
     std::map<std::string, Membership> observers;
     std::map<uint64_t, Holder> holders;       // element identity: its admitting collection
+    std::map<uint64_t, std::string> left;     // element identity that stands in none: the type of the last it left
 };
 // Never destroyed: collections may be released from exit-time destructors.
 Admissions& admissions() {
@@ -77,17 +78,34 @@ std::string holder_type(uint64_t element) {
 void hold(uint64_t element, uint64_t collection, const std::string& collection_type) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     admissions().holders[element] = Holder{collection, collection_type};
+    admissions().left.erase(element);
 }
 
 void release_hold(uint64_t element, uint64_t collection) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     auto held = admissions().holders.find(element);
-    if (held != admissions().holders.end() && held->second.collection == collection) admissions().holders.erase(held);
+    if (held == admissions().holders.end() || held->second.collection != collection) return;
+    if (written_noun(held->second.type)) admissions().left[element] = held->second.type;
+    admissions().holders.erase(held);
 }
 
 void forget_holder(uint64_t element) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     admissions().holders.erase(element);
+    admissions().left.erase(element);
+}
+
+void check_still_placed(uint64_t element) {
+    std::string type;
+    {
+        std::lock_guard<std::mutex> lock(admissions().mutex);
+        auto found = admissions().left.find(element);
+        if (found == admissions().left.end()) return;
+        type = found->second;
+    }
+    std::string noun = written_noun(type);
+    if (!noun.empty() && noun[0] >= 'a' && noun[0] <= 'z') noun[0] = char(noun[0] - 'a' + 'A');
+    engine::fail(engine::exception_types::kInvalidOperation, noun + " is no longer on its sheet.");
 }
 
 void set_key_check(KeyCheck check) { g_key_check.store(check); }

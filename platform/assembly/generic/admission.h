@@ -31,6 +31,13 @@ void forget_holder(uint64_t element);
 // The .NET type of the collection that holds the element, empty for none.
 std::string holder_type(uint64_t element);
 
+// Refuses (engine::EngineError) a member through which an element writes
+// into what holds its list, once the element has left that list by
+// whatever road (a removal, a clear, a copy over its sheet) and stands in
+// none: what it kept of its place is no longer its own. An element that
+// never stood in such a list, or one put back, passes.
+void check_still_placed(uint64_t element);
+
 // The check of a declared key: refuses (engine::EngineError) an element
 // whose key another element of `list` has, but the one at `replacing`.
 using KeyCheck = void (*)(const ListRule& rule, const ElementList& list, const ClrObject& element, int32_t replacing);

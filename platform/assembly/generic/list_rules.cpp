@@ -13,6 +13,7 @@ struct Rules {
     std::mutex mutex;
     std::map<std::string, ListRule> by_type;
     std::set<std::string> key_properties;
+    std::map<std::string, const char*> nouns;  // of the lists whose elements write into what holds them
 };
 Rules& rules() {
     static auto* r = new Rules;
@@ -35,6 +36,18 @@ void register_list_rules(const ListRule* list, size_t count) {
             for (const char* property : list[i].key)
                 if (property) rules().key_properties.insert(property);
         }
+}
+
+void register_written_lists(const WrittenList* lists, size_t count) {
+    std::lock_guard<std::mutex> lock(rules().mutex);
+    for (size_t i = 0; i < count; ++i)
+        if (*lists[i].collection_type) rules().nouns[lists[i].collection_type] = lists[i].noun;
+}
+
+const char* written_noun(const std::string& collection_type) {
+    std::lock_guard<std::mutex> lock(rules().mutex);
+    auto found = rules().nouns.find(collection_type);
+    return found == rules().nouns.end() ? nullptr : found->second;
 }
 
 bool is_key_property(const char* property) {

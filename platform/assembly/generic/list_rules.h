@@ -27,4 +27,15 @@ bool is_key_property(const char* property);
 // Every rule declared, for the suite.
 std::string list_rules_text();
 
+// A list whose elements write into what holds it (a sheet's tables write
+// into its cells) through the members the table marks `placed`.
+struct WrittenList {
+    const char* collection_type;  // .NET full name
+    const char* noun;             // what a refusal calls an element ("the table")
+};
+void register_written_lists(const WrittenList* lists, size_t count);
+// What a refusal calls an element of that collection type, null where its
+// elements write through no member.
+const char* written_noun(const std::string& collection_type);
+
 }  // namespace standin

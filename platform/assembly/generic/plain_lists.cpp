@@ -115,6 +115,7 @@ public:
         std::unordered_set<uint64_t> untied;  // an element left in the list, or let go already, is not let go again
         for (auto id = gone.rbegin(); id != gone.rend(); ++id)
             if (*id && !store.index.stands(*id) && untied.insert(*id).second) {
+                if (admitting) release_hold(*id, collection);
                 if (membership) membership(collection, *id, false);
                 untie_identity(*id, collection);
             }

@@ -38,6 +38,9 @@
 //   format_code  a setter of a property that takes a number format code
 //             (api/generic/properties.tab): it refuses a code longer than a
 //             cell's number format holds
+//   placed    a member through which an element of a list writes into what
+//             holds the list (api/generic/lists.tab): once the element has
+//             left the list, the member refuses before its behaviour runs
 // and `initial`, 0 unless the key says otherwise: what a getter of a kept
 // number, flag or enumeration reads before anything was set; and `page`, 0
 // unless the key says otherwise: how a printed page reads a getter's
@@ -95,6 +98,7 @@ struct Row {
     static constexpr bool engine_result = false;
     static constexpr bool refused = false;
     static constexpr bool format_code = false;
+    static constexpr bool placed = false;
     static constexpr double initial = 0;
     static constexpr int page = 0;
 };
