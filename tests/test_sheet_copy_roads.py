@@ -853,3 +853,74 @@ def test_the_elements_a_copy_takes_the_place_of_leave_the_targets_list(velto, bo
     with pytest.raises(RuntimeError, match="InvalidOperationException.*belongs to another collection"):
         spare.append(watches[0])  # the copy stands in the target's list
     assert [w.cell_name for w in spare] == ["E5"] and len(watches) == 1
+
+
+# ---- what a copy points at ------------------------------------------------------------
+# References a workbook keeps to an element of one of its own lists: the
+# current person among its reply authors, a task pane's web extension.
+# (set the second element's reference, read the list and what it points at)
+POINTERS = {
+    "current person": (lambda books: books.threaded_comment_authors,
+                       lambda lst, books: setattr(lst, "current_person", lst[1]), lambda books: books.threaded_comment_authors.current_person),
+    "task pane": (lambda books: books.web_extensions,
+                  lambda lst, books: setattr(books.web_extension_task_panes[books.web_extension_task_panes.add()], "web_extension", lst[1]),
+                  lambda books: books.web_extension_task_panes[0].web_extension if len(books.web_extension_task_panes) else None),
+}
+
+
+def _pointing(book):
+    """Two elements in each list, the second pointed at."""
+    books = book.worksheets
+    authors = books.threaded_comment_authors
+    for name in ("Ann", "Bob"):
+        authors.add(name, name.lower() + "@example", "AD")
+    books.web_extensions.add()
+    books.web_extensions.add()
+    for listed, point, _ in POINTERS.values():
+        point(listed(books), books)
+    return book
+
+
+def _pointed_at(probe, standin, book):
+    """Where each reference points in its own workbook's list: -1 where
+    the list holds no such element, None for no reference."""
+    def identity(element):
+        return standin.object_id(probe.handle_of(element))
+
+    def where(listed, pointed):
+        at = pointed(book.worksheets)
+        held = [identity(e) for e in listed(book.worksheets)]
+        return None if at is None else held.index(identity(at)) if identity(at) in held else -1
+
+    return {name: where(listed, pointed) for name, (listed, _, pointed) in POINTERS.items()}
+
+
+# The roads whose copy goes into the workbook of its source.
+IN_ITS_BOOK = ["add_copy", "add_copy by name", "Worksheet.copy", "Worksheet.copy with options"]
+# Each road, into a target that points into lists of its own, or, beside
+# another workbook, into one whose lists were never read.
+POINTING_ROADS = [(road, True) for road in ROADS] + [(road, False) for road in ROADS if road not in IN_ITS_BOOK]
+
+
+@pytest.mark.parametrize("road, own", POINTING_ROADS, ids=["%s, %s" % (r, "pointing" if o else "unread") for r, o in POINTING_ROADS])
+def test_what_a_copy_points_at_is_the_element_its_own_list_holds(velto, probe, standin, road, own):
+    book = _pointing(velto.Workbook())
+    into, copy = ROADS[road]
+    target = into(velto, book)
+    if target is not book and own:
+        _pointing(target)
+    copy(book, target)
+    # A workbook copied takes its source's references, a combine or a sheet copy keeps its target's,
+    # which reads as a new workbook's where the script set none.
+    kept = own or road in INTO_BOOK and road != "Workbook.combine"
+    fresh = _pointed_at(probe, standin, velto.Workbook())
+    assert _pointed_at(probe, standin, target) == ({name: 1 for name in POINTERS} if kept else fresh)
+    assert _pointed_at(probe, standin, book) == {name: 1 for name in POINTERS}
+    if kept:  # a change of the listed element shows through the reference, and nowhere else
+        authors = target.worksheets.threaded_comment_authors
+        authors[1].name = "Zed"
+        target.worksheets.web_extensions[1].id = "zed"
+        assert (authors.current_person.name, target.worksheets.web_extension_task_panes[0].web_extension.id) == ("Zed", "zed")
+        if target is not book:
+            assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bob"]
+            assert book.worksheets.web_extension_task_panes[0].web_extension.id != "zed"

@@ -117,6 +117,27 @@ void add_release_hook(ReleaseHook hook);
 using CopyHook = void (*)(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t));
 void add_copy_hook(CopyHook hook);
 void identity_copied(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t));
+// One copy of state, however many identities and lists it copies: each copy
+// (behaviour.h) opens one, and those it makes in turn join it. A list that
+// copies an element in it names the pair (listed_copy), a copied value that
+// names a copied child the child it copied (reference_copied); once the
+// outermost ends, each such value whose source named an element that a
+// list copied in it names that list's copy instead (set_reference_rename),
+// so that what a copy points at is the element its own list holds, in
+// whichever order the two were copied.
+class CopySession {
+public:
+    CopySession();
+    ~CopySession();
+    CopySession(const CopySession&) = delete;
+    CopySession& operator=(const CopySession&) = delete;
+};
+void listed_copy(uint64_t from, uint64_t to);
+void reference_copied(uint64_t owner, const std::string& property, uint64_t named);
+// `owner`'s value `property` names `listed` from now on, in place of the
+// copy it was given.
+using ReferenceRename = void (*)(uint64_t owner, const std::string& property, uint64_t listed);
+void set_reference_rename(ReferenceRename rename);
 // From now on a released identity lets go of nothing: the runtime shuts
 // down, and what it holds may be Python objects of an interpreter that is
 // going away.

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace standin {
 
@@ -39,7 +40,10 @@ uint64_t copy_tree(uint64_t id, bool tied) {
             for (auto& [property, stored] : own) {
                 const bool child = stored.child && stored.child != UINT64_MAX;
                 stored.owns_child = child && !tied;
-                if (child) stored.child = copy_of(stored.child);
+                if (child) {
+                    reference_copied(to, property, stored.child);
+                    stored.child = copy_of(stored.child);
+                }
                 if (stored.owns_child) children.push_back(stored.child);
                 if (child && tied) ties.emplace_back(stored.child, to);
                 if (stored.object) held.push_back(stored.object);
@@ -74,8 +78,14 @@ uint64_t copy_tree(uint64_t id, bool tied) {
 
 }  // namespace
 
-uint64_t copy_state(uint64_t id) { return copy_tree(id, false); }
-uint64_t copy_tied_state(uint64_t id) { return copy_tree(id, true); }
+uint64_t copy_state(uint64_t id) {
+    CopySession session;
+    return copy_tree(id, false);
+}
+uint64_t copy_tied_state(uint64_t id) {
+    CopySession session;
+    return copy_tree(id, true);
+}
 
 namespace {
 
@@ -138,6 +148,7 @@ void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties
         const bool child = stored->child && stored->child != UINT64_MAX;
         stored->owns_child = child && !tied;
         if (child) {
+            reference_copied(to, property, stored->child);
             auto [copy, first] = copies.emplace(stored->child, 0);
             if (first) copy->second = tied ? copy_tied_state(stored->child) : copy_state(stored->child);
             stored->child = copy->second;
@@ -168,19 +179,46 @@ void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties
     for (const auto& [source, child] : into) copy_state_into(source, child);
 }
 
+// A copied value that names an element a list copied beside it names the
+// list's copy, as its source named the source's element: tied to its owner,
+// as a value given an element is (named_by), and the copy it was given goes.
+void name_listed(uint64_t owner, const std::string& property, uint64_t listed) {
+    uint64_t given = 0;
+    bool owned = false;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        auto it = world().values.find({owner, property});
+        if (it == world().values.end() || !it->second.child || it->second.child == UINT64_MAX || it->second.child == listed)
+            return;
+        given = std::exchange(it->second.child, listed);
+        owned = std::exchange(it->second.owns_child, false);
+    }
+    tie_identity(listed, owner);
+    if (owned) drop_holder(given);
+    else untie_identity(given, owner);
+    note_value_written(owner);
+}
+
+struct Renames {
+    Renames() { set_reference_rename(&name_listed); }
+} g_renames;
+
 }  // namespace
 
 void copy_state_into(uint64_t from, uint64_t to) {
+    CopySession session;
     const bool owned = is_owned(to);
     copy_values(from, to, properties_of({from, to}), !owned);
     identity_copied(from, to, owned ? &copy_state : &copy_tied_state);
 }
 
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {
+    CopySession session;
     copy_values(from, to, properties, false);
 }
 
 void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart) {
+    CopySession session;
     std::vector<std::string> properties = properties_of({from, to});
     properties.erase(std::remove_if(properties.begin(), properties.end(),
                                     [&](const std::string& p) { return std::find(apart.begin(), apart.end(), p) != apart.end(); }),

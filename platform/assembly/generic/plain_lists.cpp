@@ -55,7 +55,11 @@ void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     }
     if (held) return refill_store(*held, from, to, copy);
     for (PlainElement& element : copied.items)
-        if (element.id) tie_identity(element.id = copy(element.id), to);
+        if (element.id) {
+            const uint64_t from_element = element.id;
+            tie_identity(element.id = copy(from_element), to);
+            listed_copy(from_element, element.id);
+        }
     if (admits(copied.kind.collection_type))
         for (const PlainElement& element : copied.items)
             if (element.id) hold(element.id, to, copied.kind.collection_type);
@@ -211,7 +215,9 @@ void refill_store(PlainStore& store, uint64_t from, uint64_t to, uint64_t (*copy
             continue;
         }
         try {
-            append_new_identity(list, copy(element.id), element.type_name);
+            const uint64_t copied = copy(element.id);
+            append_new_identity(list, copied, element.type_name);
+            listed_copy(element.id, copied);
         } catch (const PythonErrorPending&) {
         }
     }
