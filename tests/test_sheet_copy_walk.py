@@ -14,7 +14,7 @@ from zorvex import pycanvas
 from support.processes import ROOT
 from veltogen import list_rules, model, sheet_copies
 
-from test_sheet_copy_roads import ROADS
+from test_sheet_copy_roads import ROADS, _sales, area, read as families_of
 
 API = model.load(os.path.join(ROOT, "api"))
 TABLE = API.sheet_copies
@@ -352,40 +352,63 @@ def test_what_a_script_held_of_the_target_workbook_reads_and_sets_the_copy(velto
 
 # ---- what a copy, a clear or a removal takes out writes nowhere ----------------------------
 # The lists whose elements write into their sheet, and through which members
-# (api/generic/lists.tab), each with the list a sheet hands out.
+# (api/generic/lists.tab).
 WRITES = list_rules.load(os.path.join(ROOT, "api")).writes
-WRITING = {name: next((owner, p) for owner, p, is_list in kept() if is_list and p.result.net_name == PREFIX + name)
-           for name in WRITES}
 
 
-def _headers(sheet):
-    for column, text in enumerate(["Item", "Sales"]):
-        sheet.vevad.get(0, column).put_value(text)
-
-
-# One element of each such list, put in by its family's own road.
+# One element of each list whose elements a script changes through a
+# behaviour of their own, put in by its family's road: (put, the calls that
+# change it, as a script makes them). A declared member writes into the
+# sheet while the list holds the element; every other one writes only into
+# the element, and a list described later joins the walk through a line here.
 PLACED = {
-    "Tables.ListObjectCollection": lambda v, sheet, lst: (_headers(sheet), lst[lst.add(0, 0, 2, 1, True)])[1],
-    "HyperlinkCollection": lambda v, sheet, lst: lst[lst.add("C3", 1, 1, "https://example.org")],
+    "Tables.ListObjectCollection": (lambda v, sheet, lst: (_sales(sheet), lst[lst.add(0, 0, 2, 1, True)])[1], {
+        "PutCellValue": lambda v, table: table.put_cell_value(1, 1, "zz"),
+        "Resize": lambda v, table: table.resize(0, 0, 4, 2, True),
+        "UpdateColumnName": lambda v, table: table.update_column_name(),
+        "ConvertToRange": lambda v, table: table.convert_to_range(),
+    }),
+    "HyperlinkCollection": (lambda v, sheet, lst: lst[lst.add("C3", 1, 1, "https://example.org")], {
+        "TextToDisplay": lambda v, link: setattr(link, "text_to_display", "zz"),
+    }),
+    "ValidationCollection": (lambda v, sheet, lst: lst[lst.add(area(v, 1, 1, 2, 2))], {
+        "AddArea": lambda v, rule: rule.add_area(area(v, 1, 1, 5, 5)),
+        "Formula1": lambda v, rule: setattr(rule, "formula1", "=1"),
+    }),
+    "ConditionalFormattingCollection": (lambda v, sheet, lst: lst[lst.add()], {
+        "AddArea": lambda v, rules: rules.add_area(area(v, 3, 3, 4, 4)),
+        "AddCondition": lambda v, rules: rules.add_condition(v.FormatConditionType.CELL_VALUE, v.OperatorType.GREATER_THAN,
+                                                             "5", None),
+    }),
+    "ErrorCheckOptionCollection": (lambda v, sheet, lst: lst[lst.add()], {
+        "AddRange": lambda v, check: check.add_range(area(v, 2, 2, 3, 3)),
+    }),
+    "ProtectedRangeCollection": (lambda v, sheet, lst: lst[lst.add("r", 0, 0, 1, 1)], {
+        "AddArea": lambda v, edit: edit.add_area(4, 4, 5, 5),
+    }),
+    "Pivot.PivotTableCollection": (lambda v, sheet, lst: (_sales(sheet), lst[lst.add("=%s!$A$1:$B$3" % sheet.name, "E3", "P1")])[1], {
+        "AddFieldToArea": lambda v, pivot: pivot.add_field_to_area(v.pivot.PivotFieldType.ROW, "Item"),
+    }),
+    "Charts.ChartCollection": (lambda v, sheet, lst: lst[lst.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6)], {
+        "Move": lambda v, chart: chart.move(3, 3, 9, 9),
+        "SetChartDataRange": lambda v, chart: chart.set_chart_data_range("A1:B3", True),
+    }),
+    "Drawing.ShapeCollection": (lambda v, sheet, lst: lst.add_rectangle(2, 0, 2, 0, 30, 40), {
+        "Text": lambda v, shape: setattr(shape, "text", "zz"),
+    }),
 }
-# Each member a list declares, called as a script would: each would write
-# into the sheet that held the element.
-WRITING_CALLS = {
-    ("Tables.ListObjectCollection", "PutCellValue"): lambda v, table: table.put_cell_value(1, 1, "zz"),
-    ("Tables.ListObjectCollection", "Resize"): lambda v, table: table.resize(0, 0, 4, 2, True),
-    ("Tables.ListObjectCollection", "UpdateColumnName"): lambda v, table: table.update_column_name(),
-    ("Tables.ListObjectCollection", "ConvertToRange"): lambda v, table: table.convert_to_range(),
-    ("HyperlinkCollection", "TextToDisplay"): lambda v, link: setattr(link, "text_to_display", "zz"),
-}
+# The list a sheet hands out of each collection.
+LISTS = {name: next((owner, p) for owner, p, is_list in kept() if is_list and p.result.net_name == PREFIX + name)
+         for name in PLACED}
 
 
 def test_every_declared_writing_member_is_walked_and_hand_written(standin):
-    assert set(PLACED) == set(WRITES)
-    assert set(WRITING_CALLS) == {(name, member) for name, w in WRITES.items() for member in w.members}
-    hand_written = {m.rsplit(".", 1)[1].split("_", 2)[-1] for name in WRITES for m in standin.hand_written()
+    assert {(name, member) for name, w in WRITES.items() for member in w.members} <= {
+        (name, member) for name, (_, calls) in PLACED.items() for member in calls}
+    hand_written = {(name, m.rsplit(".", 1)[1].split("_", 2)[-1]) for name in PLACED for m in standin.hand_written()
                     if m.rsplit(".", 1)[0] == API.by_full[PREFIX + name].list_element_type.delegate}
     # Without a behaviour of its own a member writes nowhere: its guard would stand on nothing.
-    assert {member for w in WRITES.values() for member in w.members} <= hand_written
+    assert {(name, member) for name, (_, calls) in PLACED.items() for member in calls} <= hand_written
 
 
 # Each road that takes the element out of its sheet's list: the sheet that
@@ -407,13 +430,14 @@ TAKEN_OUT.update({
 })
 
 
-def _shown(sheet, lists):
-    """What the sheet shows: its cells' values and every such list's length."""
+def _shown(sheet):
+    """What the sheet shows: its cells' values and what each family holds."""
     g = sheet.vevad
-    return [[g.get(r, c).value for c in range(8)] for r in range(8)], [len(read(sheet, *WRITING[name])) for name in lists]
+    return [[g.get(r, c).value for c in range(8)] for r in range(14)], families_of(sheet), {
+        name: len(read(sheet, *LISTS[name])) for name in PLACED}
 
 
-WALKED = [(name, member, road) for (name, member) in WRITING_CALLS for road in TAKEN_OUT]
+WALKED = [(name, member, road) for name, (_, calls) in PLACED.items() for member in calls for road in TAKEN_OUT]
 
 
 @pytest.mark.parametrize("name, member, road", WALKED, ids=["%s.%s, %s" % case for case in WALKED])
@@ -421,14 +445,19 @@ def test_an_element_taken_out_of_its_sheets_list_writes_nowhere(velto, name, mem
     book = velto.Workbook()
     book.worksheets.add("Target")
     sheet = book.worksheets[ONTO.get(road, 1)]
-    owner, p = WRITING[name]
-    element = PLACED[name](velto, sheet, read(sheet, owner, p))
+    owner, p = LISTS[name]
+    put, calls = PLACED[name]
+    element = put(velto, sheet, read(sheet, owner, p))
     sheet = TAKEN_OUT[road](velto, sheet, read(sheet, owner, p))
     assert len(read(sheet, owner, p)) == 0
-    before = _shown(sheet, WRITING)
-    with pytest.raises(RuntimeError, match="InvalidOperationException.*%s is no longer on its sheet" % WRITES[name].noun.capitalize()):
-        WRITING_CALLS[name, member](velto, element)
-    assert _shown(sheet, WRITING) == before
-    if road in ("clear", "removal", "pop"):  # put back, it writes again
+    before = _shown(sheet)
+    declared = name in WRITES and member in WRITES[name].members
+    if declared:
+        with pytest.raises(RuntimeError, match="InvalidOperationException.*%s is no longer on its sheet" % WRITES[name].noun.capitalize()):
+            calls[member](velto, element)
+    else:
+        calls[member](velto, element)  # it changes the element alone
+    assert _shown(sheet) == before
+    if declared and road in ("clear", "removal", "pop"):  # put back, it writes again
         read(sheet, owner, p).append(element)
-        WRITING_CALLS[name, member](velto, element)
+        calls[member](velto, element)
