@@ -856,13 +856,14 @@ def test_the_elements_a_copy_takes_the_place_of_leave_the_targets_list(velto, bo
 
 
 # ---- what a copy points at ------------------------------------------------------------
-# References a workbook keeps to an element of one of its own lists: the
-# current person among its reply authors, a task pane's web extension.
-# (set the second element's reference, read the list and what it points at)
+# References a workbook keeps to an element of one of its own lists, by the
+# described property: the current person among its reply authors, a task
+# pane's web extension. (the list, set a reference to its second element,
+# what the reference reads)
 POINTERS = {
-    "current person": (lambda books: books.threaded_comment_authors,
+    "ThreadedCommentAuthorCollection.CurrentPerson": (lambda books: books.threaded_comment_authors,
                        lambda lst, books: setattr(lst, "current_person", lst[1]), lambda books: books.threaded_comment_authors.current_person),
-    "task pane": (lambda books: books.web_extensions,
+    "WebExtensions.WebExtensionTaskPane.WebExtension": (lambda books: books.web_extensions,
                   lambda lst, books: setattr(books.web_extension_task_panes[books.web_extension_task_panes.add()], "web_extension", lst[1]),
                   lambda books: books.web_extension_task_panes[0].web_extension if len(books.web_extension_task_panes) else None),
 }
@@ -903,24 +904,28 @@ POINTING_ROADS = [(road, True) for road in ROADS] + [(road, False) for road in R
 
 
 @pytest.mark.parametrize("road, own", POINTING_ROADS, ids=["%s, %s" % (r, "pointing" if o else "unread") for r, o in POINTING_ROADS])
-def test_what_a_copy_points_at_is_the_element_its_own_list_holds(velto, probe, standin, road, own):
-    book = _pointing(velto.Workbook())
-    into, copy = ROADS[road]
-    target = into(velto, book)
-    if target is not book and own:
-        _pointing(target)
-    copy(book, target)
-    # A workbook copied takes its source's references, a combine or a sheet copy keeps its target's,
-    # which reads as a new workbook's where the script set none.
-    kept = own or road in INTO_BOOK and road != "Workbook.combine"
+def test_what_a_copy_points_at_is_the_element_its_own_list_holds(velto, probe, standin, no_leaks, road, own):
     fresh = _pointed_at(probe, standin, velto.Workbook())
-    assert _pointed_at(probe, standin, target) == ({name: 1 for name in POINTERS} if kept else fresh)
-    assert _pointed_at(probe, standin, book) == {name: 1 for name in POINTERS}
-    if kept:  # a change of the listed element shows through the reference, and nowhere else
-        authors = target.worksheets.threaded_comment_authors
-        authors[1].name = "Zed"
-        target.worksheets.web_extensions[1].id = "zed"
-        assert (authors.current_person.name, target.worksheets.web_extension_task_panes[0].web_extension.id) == ("Zed", "zed")
-        if target is not book:
-            assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bob"]
-            assert book.worksheets.web_extension_task_panes[0].web_extension.id != "zed"
+
+    def once():
+        book = _pointing(velto.Workbook())
+        into, copy = ROADS[road]
+        target = into(velto, book)
+        if target is not book and own:
+            _pointing(target)  # what the copy's references take the place of
+        copy(book, target)
+        # A workbook copied takes its source's references, a combine or a sheet copy keeps its target's,
+        # which reads as a new workbook's where the script set none.
+        kept = own or road in INTO_BOOK and road != "Workbook.combine"
+        assert _pointed_at(probe, standin, target) == ({name: 1 for name in POINTERS} if kept else fresh)
+        assert _pointed_at(probe, standin, book) == {name: 1 for name in POINTERS}
+        if kept:  # a change of the listed element shows through the reference, and nowhere else
+            authors = target.worksheets.threaded_comment_authors
+            authors[1].name = "Zed"
+            target.worksheets.web_extensions[1].id = "zed"
+            assert (authors.current_person.name, target.worksheets.web_extension_task_panes[0].web_extension.id) == ("Zed", "zed")
+            if target is not book:
+                assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bob"]
+                assert book.worksheets.web_extension_task_panes[0].web_extension.id != "zed"
+
+    leaves_nothing_behind(standin, once)  # the copies the references were given go

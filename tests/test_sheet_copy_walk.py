@@ -14,7 +14,7 @@ from zorvex import pycanvas
 from support.processes import ROOT
 from veltogen import list_rules, model, sheet_copies
 
-from test_sheet_copy_roads import ROADS, _sales, area, read as families_of
+from test_sheet_copy_roads import POINTERS, ROADS, _sales, area, read as families_of
 
 API = model.load(os.path.join(ROOT, "api"))
 TABLE = API.sheet_copies
@@ -461,3 +461,32 @@ def test_an_element_taken_out_of_its_sheets_list_writes_nowhere(velto, name, mem
     if declared and road in ("clear", "removal", "pop"):  # put back, it writes again
         read(sheet, owner, p).append(element)
         calls[member](velto, element)
+
+
+# ---- what a copy points at ------------------------------------------------------------------
+def _lists_of(t):
+    return [p for p in t.properties if isinstance(p.result, model.ClassType) and p.result.has_collection_protocol
+            and isinstance(p.result.list_element_type, model.ClassType)]
+
+
+def references_into_lists():
+    """Every settable reference to an element of a list that its owner keeps:
+    one a list keeps to its own elements, or one an element of a list keeps
+    to an element of another list of the same owner."""
+    for t in API.by_full.values():
+        if not isinstance(t, model.ClassType):
+            continue
+        if getattr(t, "list_element", None) and isinstance(t.list_element_type, model.ClassType):
+            for p in t.properties:
+                if p.writable and getattr(p.result, "net_name", None) == t.list_element_type.net_name:
+                    yield t, p
+        beside = {p.result.list_element_type.net_name for p in _lists_of(t)}
+        for p in _lists_of(t):
+            for q in p.result.list_element_type.properties:
+                if q.writable and getattr(q.result, "net_name", None) in beside:
+                    yield p.result.list_element_type, q
+
+
+def test_every_reference_into_an_owners_list_is_walked_over_every_copy_road():
+    # test_sheet_copy_roads.py holds each one to the copy's own element; one described later fails here until it does.
+    assert {"%s.%s" % (t.net_name[len(PREFIX):], p.name) for t, p in references_into_lists()} == set(POINTERS)
