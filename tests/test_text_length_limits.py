@@ -360,7 +360,7 @@ def state():
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
             labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
-            grid.get("D5").value]
+            [grid.get(4, column).value for column in range(5)]]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -393,6 +393,11 @@ roads = {
     "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
     "hyperlink add": lambda: links.add("D5", "D5", "https://example.com", text, "tip"),
     "hyperlink text_to_display": lambda: setattr(link, "text_to_display", text),
+    "range value rows": lambda: setattr(block, "value", [["x", "y"], ["z", text]]),
+    "import_array": lambda: grid.import_array(["x", "y", "z", text], 4, 0, False),
+    "import_array vertical": lambda: grid.import_array(["x", text], 3, 3, True),
+    "import_object_array": lambda: grid.import_object_array([1, text], 4, 2, False),
+    "import_object_array skipping": lambda: grid.import_object_array([text, "x", text], 4, 2, False, 1),
 }
 before_state = state()
 
@@ -434,6 +439,8 @@ LIMITED_ROADS = {
     "put_value": CELL_TEXT % "A1", "put_value unconverted": CELL_TEXT % "A1", "value": CELL_TEXT % "A1",
     "range put_value": CELL_TEXT % "B1", "range value": CELL_TEXT % "B1",
     "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
+    "range value rows": CELL_TEXT % "C2", "import_array": CELL_TEXT % "D5", "import_array vertical": CELL_TEXT % "D5",
+    "import_object_array": CELL_TEXT % "D5", "import_object_array skipping": CELL_TEXT % "D5",
     "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
     "set_formula with a value": formula_past("Cell A2", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,
