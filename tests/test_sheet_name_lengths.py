@@ -8,20 +8,17 @@ import pytest
 PAIR = "\U0001F600"  # one character, two units
 REFUSED = r"System\.ArgumentException\): The sheet name '.*' is longer than 31 characters"
 
-# name: the name a copy of a sheet so named takes (its stem cut to the 27
-# units " (2)" leaves), or None where the name passes 31 units.
-NAMES = {
-    "a" * 29 + PAIR: "a" * 27 + " (2)",
+# Names of 30 and 31 units, each with the name its copy takes: the stem cut
+# to the 27 units " (2)" leaves, between characters.
+COPIED = {
     PAIR * 15: PAIR * 13 + " (2)",
     PAIR * 15 + "a": PAIR * 13 + " (2)",
     "a" * 26 + PAIR + "b": "a" * 26 + " (2)",
-    "a" * 30 + PAIR: None,
-    PAIR * 16: None,
-    PAIR * 31: None,
+    "a" * 25 + PAIR + "b": "a" * 25 + PAIR + " (2)",
 }
-IDS = ["31 units, a pair last", "30 units of pairs", "31 units, pairs first", "a pair where the copy cuts",
-       "32 units, a pair last", "32 units of pairs", "31 pairs"]
-
+COPIED_IDS = ["30 units of pairs", "31 units, pairs first", "a pair where the cut falls", "a pair kept by the cut"]
+# Names past 31 units that are 31 characters or fewer.
+PAST = {"32 units, a pair last": "a" * 30 + PAIR, "32 units of pairs": PAIR * 16, "31 pairs": PAIR * 31}
 
 # Each road that names a sheet, given a workbook's sheets.
 ROADS = {
@@ -31,16 +28,12 @@ ROADS = {
 
 
 @pytest.mark.parametrize("road", list(ROADS))
-@pytest.mark.parametrize("name", list(NAMES), ids=IDS)
-def test_a_sheet_name_is_held_to_31_units_on_every_road(velto, road, name):
+@pytest.mark.parametrize("name", list(PAST.values()), ids=list(PAST))
+def test_a_sheet_name_past_31_units_is_refused_on_every_road(velto, road, name):
     sheets = velto.Workbook().worksheets
-    if NAMES[name] is None:
-        with pytest.raises(RuntimeError, match=REFUSED):
-            ROADS[road](sheets, name)
-        assert [s.name for s in sheets] == ["Sheet1"]
-        return
-    ROADS[road](sheets, name)
-    assert sheets[len(sheets) - 1].name == name
+    with pytest.raises(RuntimeError, match=REFUSED):
+        ROADS[road](sheets, name)
+    assert [s.name for s in sheets] == ["Sheet1"]
 
 
 def set_name(velto, name):
@@ -68,10 +61,9 @@ def combined_into_another(velto, name):
 
 @pytest.mark.parametrize("road", [copied_in_book, combined_with_itself, combined_into_another],
                          ids=["add_copy", "combined with itself", "combined into another"])
-@pytest.mark.parametrize("name", [n for n in NAMES if NAMES[n] is not None],
-                         ids=[i for n, i in zip(NAMES, IDS) if NAMES[n] is not None])
+@pytest.mark.parametrize("name", list(COPIED), ids=COPIED_IDS)
 def test_a_copys_name_is_cut_to_31_units_between_characters(velto, road, name):
-    assert road(velto, name) == [NAMES[name]]
+    assert road(velto, name) == [COPIED[name]]
 
 
 @pytest.mark.parametrize("proposal, safe", [

@@ -398,7 +398,21 @@ roads = {
     "import_array vertical": lambda: grid.import_array(["x", text], 3, 3, True),
     "import_object_array": lambda: grid.import_object_array([1, text], 4, 2, False),
     "import_object_array skipping": lambda: grid.import_object_array([text, "x", text], 4, 2, False, 1),
+    "JSON import": lambda: import_json(payload),
+    "JSON import escaped": lambda: import_json(payload),
+    "JSON import going on after it": lambda: import_json(payload),
 }
+# The JSON text of a row, made only where its road is taken: the text as it
+# is, every letter an escape, or followed by what no JSON text holds.
+payloads = {
+    "JSON import": lambda: json.dumps([["x", text]], ensure_ascii=False),
+    "JSON import escaped": lambda: json.dumps([["x", text]]),
+    "JSON import going on after it": lambda: json.dumps([["x", text]], ensure_ascii=False) + " x",
+}
+payload = payloads[%(road)r]() if %(road)r in payloads else None
+
+def import_json(text):
+    velto.utility.JsonUtility.import_data(text, grid, 4, 2, velto.utility.JsonLayoutOptions())
 before_state = state()
 
 reset_peak()
@@ -441,6 +455,10 @@ LIMITED_ROADS = {
     "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
     "range value rows": CELL_TEXT % "C2", "import_array": CELL_TEXT % "D5", "import_array vertical": CELL_TEXT % "D5",
     "import_object_array": CELL_TEXT % "D5", "import_object_array skipping": CELL_TEXT % "D5",
+    "JSON import": CELL_TEXT % "D5", "JSON import escaped": CELL_TEXT % "D5",
+    # the place after the text counts the units it held, as the script's string does
+    "JSON import going on after it": "Proxy error(System.FormatException): The JSON text goes on after its value "
+                                     "at position %d." % (FIFTY_MI + 12),
     "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
     "set_formula with a value": formula_past("Cell A2", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,

@@ -108,7 +108,8 @@ class RowReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowRead
 public:
     enum class Stop { kNone, kTooDeep, kBeyond, kInexact };
 
-    RowReader(const std::string& text, const TextStream& stream) : text_(text), stream_(stream) {}
+    RowReader(const JsonText& json, const LoneHalves& halves, const TextStream& stream)
+        : json_(json), halves_(halves), text_(halves.text()), stream_(stream) {}
 
     bool Null() { return scalar(JsonScalar()); }
     bool Bool(bool truth) { return scalar(truth); }
@@ -120,7 +121,12 @@ public:
     // last place, and a whole number past 64 bits is a double only where
     // one holds it exactly: the number is read again from its text.
     bool Double(double) { return number(); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return scalar(kept_text(text, length)); }
+    // The reader stands past the string's closing quote.
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (const JsonText::Left* left = json_.left_at(halves_.given_place(stream_.Tell() - 1)))
+            return scalar(LeftText{left->units});
+        return scalar(kept_text(text, length));
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (nested_ || depth_ != row_level() || !in_object_) return true;
         const auto [place, added] = places_.try_emplace(kept_text(text, length), static_cast<int32_t>(rows_.titles.size()));
@@ -199,6 +205,8 @@ private:
         return false;
     }
 
+    const JsonText& json_;
+    const LoneHalves& halves_;
     const std::string& text_;
     const TextStream& stream_;
     JsonRows rows_;
@@ -216,10 +224,10 @@ private:
 // takes it (halves.text()), or that with numbers put in a form the reader
 // takes, each number read from halves.text() in the same place. None where
 // the reader refused a number as too big and `again` asks to read it again.
-std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& halves, const std::string& given,
+std::optional<JsonRows> read_rows(const JsonText& json, const LoneHalves& halves, const std::string& given,
                                   bool again) {
     TextStream stream(given.c_str());
-    RowReader rows(halves.text(), stream);
+    RowReader rows(json, halves, stream);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, rows);
     if (again && result.Code() == rapidjson::kParseErrorNumberTooBig) return std::nullopt;
@@ -227,12 +235,12 @@ std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& hal
     const size_t unread = given.find('\0');
     if (result.IsError() && result.Offset() < unread) {
         const size_t stopped = halves.given_place(rows.stopped_at());
-        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(text, stopped);
-        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(text, stopped);
-        if (rows.stop() == RowReader::Stop::kInexact) refuse_inexact(text, stopped);
-        refuse_malformed(text, result.Code(), halves.given_place(result.Offset()));
+        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(json, stopped);
+        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(json, stopped);
+        if (rows.stop() == RowReader::Stop::kInexact) refuse_inexact(json, stopped);
+        refuse_malformed(json, result.Code(), halves.given_place(result.Offset()));
     }
-    if (unread != std::string::npos) refuse_control(text, halves.given_place(unread));
+    if (unread != std::string::npos) refuse_control(json, halves.given_place(unread));
     if (rows.nested())
         engine::fail(engine::exception_types::kNotSupported,
                      "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
@@ -241,13 +249,13 @@ std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& hal
 
 }  // namespace
 
-JsonRows read_json_rows(const std::string& text) {
-    measure_json(text);
-    const LoneHalves halves(text);
-    if (std::optional<JsonRows> rows = read_rows(text, halves, halves.text(), true)) return std::move(*rows);
+JsonRows read_json_rows(const JsonText& json) {
+    measure_json(json.text);
+    const LoneHalves halves(json.text);
+    if (std::optional<JsonRows> rows = read_rows(json, halves, halves.text(), true)) return std::move(*rows);
     // The reader refuses as too big some numbers that a double holds (0e309):
     // the text is read once more with each such number in a form it takes.
-    return *read_rows(text, halves, reader_numbers(halves.text()), false);
+    return *read_rows(json, halves, reader_numbers(halves.text()), false);
 }
 
 }  // namespace standin
