@@ -401,13 +401,17 @@ roads = {
     "JSON import": lambda: import_json(payload),
     "JSON import escaped": lambda: import_json(payload),
     "JSON import going on after it": lambda: import_json(payload),
+    "JSON import key": lambda: import_json(payload),
 }
 # The JSON text of a row, made only where its road is taken: the text as it
-# is, every letter an escape, or followed by what no JSON text holds.
+# is, every letter an escape, after a lone half's escape and followed by
+# what no JSON text holds, or as a key, which names its column in the title
+# row.
 payloads = {
     "JSON import": lambda: json.dumps([["x", text]], ensure_ascii=False),
     "JSON import escaped": lambda: json.dumps([["x", text]]),
-    "JSON import going on after it": lambda: json.dumps([["x", text]], ensure_ascii=False) + " x",
+    "JSON import going on after it": lambda: '[["\\\\ud800", ' + json.dumps(text, ensure_ascii=False) + ']] x',
+    "JSON import key": lambda: json.dumps([{"x": 1, text: 2}], ensure_ascii=False),
 }
 payload = payloads[%(road)r]() if %(road)r in payloads else None
 
@@ -455,10 +459,11 @@ LIMITED_ROADS = {
     "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
     "range value rows": CELL_TEXT % "C2", "import_array": CELL_TEXT % "D5", "import_array vertical": CELL_TEXT % "D5",
     "import_object_array": CELL_TEXT % "D5", "import_object_array skipping": CELL_TEXT % "D5",
-    "JSON import": CELL_TEXT % "D5", "JSON import escaped": CELL_TEXT % "D5",
-    # the place after the text counts the units it held, as the script's string does
+    "JSON import": CELL_TEXT % "D5", "JSON import escaped": CELL_TEXT % "D5", "JSON import key": CELL_TEXT % "D5",
+    # the place after the text counts the units it held, and the escape of
+    # a lone half before it, as the script's string does
     "JSON import going on after it": "Proxy error(System.FormatException): The JSON text goes on after its value "
-                                     "at position %d." % (FIFTY_MI + 12),
+                                     "at position %d." % (FIFTY_MI + 17),
     "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
     "set_formula with a value": formula_past("Cell A2", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,

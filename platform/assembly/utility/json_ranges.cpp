@@ -262,14 +262,21 @@ void check_planned(const engine::Worksheet& sheet, const JsonRows& rows, int32_t
 
 // The rows and columns written at (row, column). A text past what a cell
 // holds is left out of the reader's copy, but where the settings convert
-// texts, which may make it a number.
+// texts, which may make it a number, and a key where titles are ignored,
+// which names a column and fills no cell.
 std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const engine::LentText& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
     const int64_t most = settings.convert ? INT64_MAX : sheet->vevad().most_text_units();
-    const JsonRows rows = read_json_rows(json_text(text, most));
+    const JsonRows rows = read_json_rows(json_text(text, most, !settings.ignore_title));
     const bool title_row = !rows.titles.empty() && !settings.ignore_title;
     const int64_t height = rows.row_count() + title_row, width = rows.width;
     engine::check_block(row, column, height, width, "Importing");
+    // The title row is written first: its first title left out is refused
+    // before any cell is.
+    if (!rows.left_titles.empty()) {
+        const auto [at, units] = rows.left_titles.front();
+        sheet->vevad().refuse_text_length(units, row, column + at);
+    }
     if (!sheet->vevad().guarded().empty()) check_planned(*sheet, rows, row, column, settings);
     CellFormats formats;
     writing_whole(sheet->vevad(), row, column, height, width, [&](engine::Vevad& cells) {

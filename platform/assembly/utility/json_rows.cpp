@@ -121,16 +121,20 @@ public:
     // last place, and a whole number past 64 bits is a double only where
     // one holds it exactly: the number is read again from its text.
     bool Double(double) { return number(); }
-    // The reader stands past the string's closing quote.
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        if (const JsonText::Left* left = json_.left_at(halves_.given_place(stream_.Tell() - 1)))
-            return scalar(LeftText{left->units});
+        if (const JsonText::Left* left = left_here()) return scalar(LeftText{left->units});
         return scalar(kept_text(text, length));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (nested_ || depth_ != row_level() || !in_object_) return true;
-        const auto [place, added] = places_.try_emplace(kept_text(text, length), static_cast<int32_t>(rows_.titles.size()));
-        if (added) rows_.titles.push_back(place->first);
+        const JsonText::Left* left = left_here();
+        const int32_t next = static_cast<int32_t>(rows_.titles.size());
+        // A key left out stands for a column of its own, named by a text no
+        // key holds (no UTF-8 has the byte FF).
+        const auto [place, added] =
+            places_.try_emplace(left ? "\xFF" + std::to_string(left - json_.left.data()) : kept_text(text, length), next);
+        if (added) rows_.titles.push_back(left ? std::string() : place->first);
+        if (added && left) rows_.left_titles.emplace_back(next, left->units);
         column_ = place->second;
         return true;
     }
@@ -148,6 +152,10 @@ public:
     }
 
 private:
+    // The string just read, if it was left out of the copy: the reader
+    // stands past its closing quote.
+    const JsonText::Left* left_here() const { return json_.left_at(halves_.given_place(stream_.Tell() - 1)); }
+
     // A row's values sit one level inside the root array, or in the root
     // itself when it is no array.
     int64_t row_level() const { return root_array_ ? 2 : 1; }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct JsonRows {
     std::vector<Value> values;        // every row's, row after row
     std::vector<size_t> ends;         // where each row's values end in `values`
     std::vector<std::string> titles;  // the objects' keys, each once, in the order first met
+    // The keys left out of the reader's copy, each a title of its own that
+    // no cell holds: its column and its length in UTF-16 units.
+    std::vector<std::pair<int32_t, int64_t>> left_titles;
     int64_t width = 0;                // the widest row, the titles counted as one
 
     int64_t row_count() const { return static_cast<int64_t>(ends.size()); }

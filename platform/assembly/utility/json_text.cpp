@@ -52,14 +52,14 @@ bool names_a_key(const engine::LentText& text, size_t end) {
 
 }  // namespace
 
-JsonText json_text(const engine::LentText& given, int64_t most) {
+JsonText json_text(const engine::LentText& given, int64_t most, bool keys) {
     JsonText out;
     size_t copied = 0;  // the units of `given` before this copied
     for (size_t at = 0; at < given.size; ++at) {
         if (given[at] != '"') continue;
         const StringBody body = string_body(given, at + 1);
         if (body.end == given.size) break;
-        if (body.readable && body.units > most && !names_a_key(given, body.end)) {
+        if (body.readable && body.units > most && (keys || !names_a_key(given, body.end))) {
             out.text += engine::utf8_of(given.part(copied, at + 1));
             out.left.push_back({out.text.size(), body.units, engine::utf16_length(given.part(at + 1, body.end))});
             copied = body.end;

@@ -1,5 +1,5 @@
 // A JSON text as the reader takes it: the one copy made of the script's
-// string, in UTF-8 as the engine keeps text. A string value longer than a
+// string, in UTF-8 as the engine keeps text. A string longer than a
 // cell's cap is measured where the script keeps it and left out of the
 // copy, its quotes kept, so that an import refused for it costs the cap
 // and not its length; what it held is counted, for the refusal to name,
@@ -16,7 +16,7 @@
 namespace standin {
 
 struct JsonText {
-    // A string value left out: its closing quote's byte in `text`, its
+    // A string left out: its closing quote's byte in `text`, its
     // length as a .NET string (UTF-16 units) and the units of the given
     // text between its quotes, escapes written out.
     struct Left {
@@ -30,15 +30,16 @@ struct JsonText {
     // The UTF-16 units of the given text before what stands at the byte
     // `at` of `text`.
     int64_t given_position(size_t at) const;
-    // The string value whose closing quote stands at the byte `at`, if it
-    // was left out.
+    // The string whose closing quote stands at the byte `at`, if it was
+    // left out.
     const Left* left_at(size_t at) const;
 };
 
 // The copy of `given`, each readable string value of more than `most`
-// units left out; a key, a string the reader would refuse (a control
+// units left out, and each such key where `keys` asks (the keys an import
+// writes as titles); a string the reader would refuse (a control
 // character, an escape JSON has not) and one never closed are copied
 // whole, for the reader to take or refuse as it stands.
-JsonText json_text(const engine::LentText& given, int64_t most);
+JsonText json_text(const engine::LentText& given, int64_t most, bool keys);
 
 }  // namespace standin
