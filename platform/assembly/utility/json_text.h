@@ -1,9 +1,10 @@
 // A JSON text as the reader takes it: the one copy made of the script's
-// string, in UTF-8 as the engine keeps text. A string longer than a
-// cell's cap is measured where the script keeps it and left out of the
-// copy, its quotes kept, so that an import refused for it costs the cap
-// and not its length; what it held is counted, for the refusal to name,
-// and so are the places after it, for a refusal of what follows.
+// string, in UTF-8 as the engine keeps text, each lone high half's escape
+// written as the half (string_body in json_text.cpp). A string longer
+// than a cell's cap is measured where the script keeps it and left out of
+// the copy, its quotes kept, so that an import refused for it costs the
+// cap and not its length; what it held is counted, for the refusal to
+// name, and so are the places after it, for a refusal of what follows.
 #pragma once
 
 #include <cstddef>
@@ -16,16 +17,22 @@
 namespace standin {
 
 struct JsonText {
-    // A string left out: its closing quote's byte in `text`, its
-    // length as a .NET string (UTF-16 units) and the units of the given
-    // text between its quotes, escapes written out.
+    // A string left out: its closing quote's byte in `text` and its
+    // length as a .NET string (UTF-16 units).
     struct Left {
         size_t at;
         int64_t units;
-        int64_t given;
+    };
+    // From the byte `from` of `text` on, the given text stands `units`
+    // UTF-16 units further on than the copy: past a string left out, by
+    // the units between its quotes, and past a lone half's escape.
+    struct Shift {
+        size_t from;
+        int64_t units;
     };
     std::string text;
-    std::vector<Left> left;  // in the order of the text
+    std::vector<Left> left;      // in the order of the text
+    std::vector<Shift> shifts;   // in the order of the text
 
     // The UTF-16 units of the given text before what stands at the byte
     // `at` of `text`.
