@@ -23,6 +23,14 @@ struct CellPlace {
     const engine::Vevad* grid = nullptr;
     int32_t row = 0, column = 0;
     bool kept = true;
+
+    // The place one cell down or across; one past the sheet stays past it.
+    CellPlace next(bool down) const {
+        CellPlace out = *this;
+        int32_t& line = down ? out.row : out.column;
+        if (line < INT32_MAX) ++line;
+        return out;
+    }
 };
 
 // The cell value an object argument or a list element record stands for.

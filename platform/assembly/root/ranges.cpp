@@ -79,7 +79,7 @@ std::vector<engine::CellValue> line_of(const VariantArg* record, CellPlace first
     VariantArg container{record->kind == 15 ? 2 : 3, 0, record->value};
     return read_elements(&container, "value", [&](const VariantArg* item) {
         const engine::CellValue value = cell_value_of(item, first);
-        first.column = first.column < INT32_MAX ? first.column + 1 : first.column;
+        first = first.next(false);
         return value;
     });
 }
@@ -118,7 +118,7 @@ void set_value(RangeObject* object, const VariantArg* v) {
                 block.push_back(line_of(row, first));
             else
                 block.push_back({cell_value_of(row, first)});
-            first.row = first.row < INT32_MAX ? first.row + 1 : first.row;
+            first = first.next(true);
             return engine::CellValue();
         });
         check_shape(r.range, block);
