@@ -1,6 +1,6 @@
 """The names copies take: "<name> (2)", "<name> (3)", ..., the first that no
 sheet of the workbook has in any case, the name cut (never its suffix) to
-keep within a sheet name's 31 characters, against the names taken so far,
+keep within a sheet name's 31 UTF-16 units, against the names taken so far,
 the earlier copies' included."""
 import pytest
 
@@ -30,7 +30,7 @@ def added_copies(velto, names, copies):
     (["A (2)"], [0, 0], ["A (2) (2)", "A (2) (3)"]),
     ([LONG], [0] * 9, ["a" * 27 + " (%d)" % n for n in range(2, 10)] + ["a" * 26 + " (10)"]),
     (["é" * 31], [0], ["é" * 27 + " (2)"]),
-    (["\U0001F600" * 31], [0], ["\U0001F600" * 27 + " (2)"]),
+    (["\U0001F600" * 15 + "a"], [0], ["\U0001F600" * 13 + " (2)"]),
     (["x" * 26 + "'abcd"], [0], ["x" * 26 + "' (2)"]),
 ], ids=["short", "a clash in another case", "free places between taken", "a name ending (2)",
         "31 characters cut, more for two digits", "two bytes a character", "two units a character",

@@ -360,7 +360,7 @@ def state():
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
             labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
-            grid.get("D5").value]
+            [grid.get(4, column).value for column in range(5)]]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -393,7 +393,30 @@ roads = {
     "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
     "hyperlink add": lambda: links.add("D5", "D5", "https://example.com", text, "tip"),
     "hyperlink text_to_display": lambda: setattr(link, "text_to_display", text),
+    "range value rows": lambda: setattr(block, "value", [["x", "y"], ["z", text]]),
+    "import_array": lambda: grid.import_array(["x", "y", "z", text], 4, 0, False),
+    "import_array vertical": lambda: grid.import_array(["x", text], 3, 3, True),
+    "import_object_array": lambda: grid.import_object_array([1, text], 4, 2, False),
+    "import_object_array skipping": lambda: grid.import_object_array([text, "x", text], 4, 2, False, 1),
+    "JSON import": lambda: import_json(payload),
+    "JSON import escaped": lambda: import_json(payload),
+    "JSON import going on after it": lambda: import_json(payload),
+    "JSON import key": lambda: import_json(payload),
 }
+# The JSON text of a row, made only where its road is taken: the text as it
+# is, every letter an escape, after a lone half's escape and followed by
+# what no JSON text holds, or as a key, which names its column in the title
+# row.
+payloads = {
+    "JSON import": lambda: json.dumps([["x", text]], ensure_ascii=False),
+    "JSON import escaped": lambda: json.dumps([["x", text]]),
+    "JSON import going on after it": lambda: '[["\\\\ud800", ' + json.dumps(text, ensure_ascii=False) + ']] x',
+    "JSON import key": lambda: json.dumps([{"x": 1, text: 2}], ensure_ascii=False),
+}
+payload = payloads[%(road)r]() if %(road)r in payloads else None
+
+def import_json(text):
+    velto.utility.JsonUtility.import_data(text, grid, 4, 2, velto.utility.JsonLayoutOptions())
 before_state = state()
 
 reset_peak()
@@ -434,6 +457,13 @@ LIMITED_ROADS = {
     "put_value": CELL_TEXT % "A1", "put_value unconverted": CELL_TEXT % "A1", "value": CELL_TEXT % "A1",
     "range put_value": CELL_TEXT % "B1", "range value": CELL_TEXT % "B1",
     "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
+    "range value rows": CELL_TEXT % "C2", "import_array": CELL_TEXT % "D5", "import_array vertical": CELL_TEXT % "D5",
+    "import_object_array": CELL_TEXT % "D5", "import_object_array skipping": CELL_TEXT % "D5",
+    "JSON import": CELL_TEXT % "D5", "JSON import escaped": CELL_TEXT % "D5", "JSON import key": CELL_TEXT % "D5",
+    # the place after the text counts the units it held, and the escape of
+    # a lone half before it, as the script's string does
+    "JSON import going on after it": "Proxy error(System.FormatException): The JSON text goes on after its value "
+                                     "at position %d." % (FIFTY_MI + 17),
     "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
     "set_formula with a value": formula_past("Cell A2", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,

@@ -16,8 +16,8 @@ namespace {
 // length first, so that only a name refused for another reason tries its
 // cuts one by one.
 std::string cut_for(std::string stem, const std::string& suffix) {
-    const size_t most = size_t(limits::kSheetNameLength.most);
-    while (!stem.empty() && sheet_name_characters(stem) + sheet_name_characters(suffix) > most) drop_last_character(stem);
+    const int64_t most = limits::kSheetNameLength.most - sheet_name_units(suffix);
+    while (!stem.empty() && sheet_name_units(stem) > most) drop_last_character(stem);
     while (!stem.empty()) {
         try {
             validate_sheet_name(stem + suffix);

@@ -49,7 +49,7 @@ void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column
     if (book && book->checks_cell_text()) check_length(text, row, column, formula);
 }
 
-void Vevad::check_lent_held(const LentText& text, int32_t row, int32_t column, bool formula) const {
+void Vevad::check_long_lent(const LentText& text, int32_t row, int32_t column, bool formula) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
     if (!book || !book->checks_cell_text()) return;
     if (formula) return check_text_length(limits::kFormulaLength, text, "Cell " + cell_index_to_name(row, column), "formula");

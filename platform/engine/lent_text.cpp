@@ -52,15 +52,21 @@ std::string utf8_of(const LentText& text) {
     return out;
 }
 
-std::string quoted_head(const LentText& text, int64_t most) {
+size_t head_end(const LentText& text, int64_t most) {
     size_t end = 0;
     for (int64_t units = 0; end < text.size; ++end) {
         const char32_t c = text[end];
-        const int64_t width = c > 0xFFFF || (is_high_surrogate(c) && end + 1 < text.size && is_low_surrogate(text[end + 1])) ? 2 : 1;
+        const bool halves = is_high_surrogate(c) && end + 1 < text.size && is_low_surrogate(text[end + 1]);
+        const int64_t width = c > 0xFFFF || halves ? 2 : 1;
         if (units + width > most) break;
         units += width;
-        if (width == 2 && c <= 0xFFFF) ++end;
+        if (halves) ++end;
     }
+    return end;
+}
+
+std::string quoted_head(const LentText& text, int64_t most) {
+    const size_t end = head_end(text, most);
     return utf8_of(text.part(0, end)) + (end < text.size ? "\u2026" : "");
 }
 

@@ -41,6 +41,11 @@ size_t find(const LentText& text, char c, size_t from);
 // joined into their character, a lone half kept as itself.
 std::string utf8_of(const LentText& text);
 
+// Where the longest head of at most `most` UTF-16 units ends, in units as
+// held: a pair, whole or given as its two halves, is in it whole or not at
+// all.
+size_t head_end(const LentText& text, int64_t most);
+
 // How a refusal quotes a text far past its limit: its first `most` UTF-16
 // units, never half a pair, and an ellipsis, so that the refusal costs the
 // limit and not the text.

@@ -11,26 +11,23 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kMaxNameCharacters = size_t(limits::kSheetNameLength.most);
+constexpr int64_t kMostUnits = limits::kSheetNameLength.most;
 constexpr const char* kRefused = ":\\/?*[]";
-
-bool starts_character(unsigned char c) { return (c & 0xC0) != 0x80; }
 
 [[noreturn]] void refuse_length(const std::string& quoted) {
     fail(exception_types::kArgument,
-         "The sheet name '" + quoted + "' is longer than " + std::to_string(kMaxNameCharacters) + " characters");
+         "The sheet name '" + quoted + "' is longer than " + std::to_string(kMostUnits) + " characters");
 }
 
 }  // namespace
 
-// Characters, not bytes: UTF-8 continuation bytes do not count.
-size_t sheet_name_characters(const std::string& name) {
-    return size_t(std::count_if(name.begin(), name.end(), [](char c) { return starts_character(static_cast<unsigned char>(c)); }));
-}
+// A character beyond the first plane is two units, as .NET counts a
+// string's length: a lead byte of four stands for a pair.
+int64_t sheet_name_units(const std::string& name) { return utf16_length(name); }
 
 void validate_sheet_name(const std::string& name) {
     if (name.empty()) fail(exception_types::kArgument, "A sheet name cannot be empty");
-    if (sheet_name_characters(name) > kMaxNameCharacters) refuse_length(name);
+    if (sheet_name_units(name) > kMostUnits) refuse_length(name);
     for (char c : name)
         if (std::strchr(kRefused, c) != nullptr && c != '\0')
             fail(exception_types::kArgument,
@@ -40,19 +37,18 @@ void validate_sheet_name(const std::string& name) {
 }
 
 void check_sheet_name_length(const LentText& name) {
-    constexpr int64_t kMostUnits = 2 * int64_t(kMaxNameCharacters);
-    if (utf16_length(name, kMostUnits) > kMostUnits) refuse_length(quoted_head(name, int64_t(kMaxNameCharacters)));
+    constexpr int64_t kMostQuoted = 2 * kMostUnits;
+    if (utf16_length(name, kMostQuoted) > kMostQuoted) refuse_length(quoted_head(name, kMostUnits));
 }
 
-std::string safe_sheet_name(const std::string& proposal, const std::string& replacement) {
-    if (proposal.empty()) fail(exception_types::kArgument, "A sheet name cannot be empty");
+// Only the head that a sheet name holds is read, where the script keeps
+// the proposal: a pair that would pass the length goes whole.
+std::string safe_sheet_name(const LentText& proposal, const std::string& replacement) {
+    if (proposal.size == 0) fail(exception_types::kArgument, "A sheet name cannot be empty");
     if (replacement.empty() || replacement == "'" ||
         (replacement.size() == 1 && std::strchr(kRefused, replacement[0]) != nullptr))
         fail(exception_types::kArgument, "'" + replacement + "' cannot stand in for a character of a sheet name");
-    size_t end = 0;
-    for (size_t characters = 0; end < proposal.size(); ++end)
-        if (starts_character(static_cast<unsigned char>(proposal[end])) && ++characters > kMaxNameCharacters) break;
-    const std::string name = proposal.substr(0, end);
+    const std::string name = utf8_of(proposal.part(0, head_end(proposal, kMostUnits)));
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];

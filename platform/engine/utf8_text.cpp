@@ -145,9 +145,14 @@ void append_utf8(std::string& out, char32_t cp) {
 void append_utf16(std::u16string& out, char32_t cp) { utf8_reading::append_utf16(out, cp); }
 
 std::string latin1_to_utf8(std::string_view bytes) {
+    // A text below ASCII's end, the common short one, is its own bytes.
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
+    out.reserve(bytes.size() + 1);
+    out.append(bytes, 0, ascii);
+    for (size_t i = ascii; i < bytes.size();) {
         const size_t run = i;
         while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
         out.append(bytes, run, i - run);

@@ -281,8 +281,17 @@ public:
     // A text or a formula a script hands a cell, measured where the script
     // keeps it before it is copied: one longer than the cell holds while the
     // workbook checks lengths is refused as the write refuses it, so that a
-    // refused one costs the limit, not its own length.
-    void check_lent_held(const LentText& text, int32_t row, int32_t column, bool formula) const;
+    // refused one costs the limit, not its own length. A short text pays a
+    // compare: a unit of one or two bytes is one UTF-16 unit, one of four at
+    // most two.
+    void check_lent_held(const LentText& text, int32_t row, int32_t column, bool formula) const {
+        const size_t most = size_t(formula ? limits::kFormulaLength.most : limits::kCellTextLength.most);
+        if ((text.width < 4 ? text.size : 2 * text.size) > most) check_long_lent(text, row, column, formula);
+    }
+    // The length a cell's text may have while the workbook checks it, in
+    // UTF-16 units (else no bound), and the refusal of a longer one.
+    int64_t most_text_units() const;
+    [[noreturn]] void refuse_text_length(int64_t units, int32_t row, int32_t column) const;
     // The new text of the cell's formula that a rename or a move of cells
     // rewrites, measured before any formula is written back: the edit is
     // refused, naming the sheet and cell, where it would pass the limit.
@@ -344,10 +353,7 @@ private:
         if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column, false);
     }
     void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
-    // The length a cell's text may have while the workbook checks it, in
-    // UTF-16 units (else no bound), and the refusal of a longer one.
-    int64_t most_text_units() const;
-    [[noreturn]] void refuse_text_length(int64_t units, int32_t row, int32_t column) const;
+    void check_long_lent(const LentText& text, int32_t row, int32_t column, bool formula) const;
     void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
     // The cells that `next` holds inside the areas, which an edit brings
     // there from this grid or another, asked as the writes ask theirs: each

@@ -74,11 +74,11 @@ void add_sheet_end_observer(SheetEndObserver observer);
 using WorkbookEndObserver = void (*)(const Workbook& book);
 void add_workbook_end_observer(WorkbookEndObserver observer);
 
-// ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
-// of : \ / ? * [ ], not starting or ending with an apostrophe.
+// ArgumentException unless `name` can name a sheet: 1 to 31 UTF-16 units,
+// none of : \ / ? * [ ], not starting or ending with an apostrophe.
 void validate_sheet_name(const std::string& name);
-// The characters of a name as the length of a sheet name counts them.
-size_t sheet_name_characters(const std::string& name);
+// The UTF-16 units of a name, which the length of a sheet name counts.
+int64_t sheet_name_units(const std::string& name);
 // The same refusal for a name as a script hands it, before it is copied: one
 // of more units than twice 31, more characters than a sheet name holds
 // whatever they are, quoting its head; a shorter one is left to
@@ -86,10 +86,10 @@ size_t sheet_name_characters(const std::string& name);
 void check_sheet_name_length(const LentText& name);
 // `proposal` made into a name validate_sheet_name accepts: each character
 // no sheet name may hold, and an apostrophe at either end, becomes
-// `replacement` (UTF-8, one character), and the name is cut to 31
-// characters. ArgumentException for an empty proposal or a replacement that
-// is itself refused.
-std::string safe_sheet_name(const std::string& proposal, const std::string& replacement);
+// `replacement` (UTF-8, one character), and the name is cut to 31 UTF-16
+// units, never between the halves of a pair. ArgumentException for an
+// empty proposal or a replacement that is itself refused.
+std::string safe_sheet_name(const LentText& proposal, const std::string& replacement);
 // Sheet names compare without regard to ASCII case.
 bool same_sheet_name(const std::string& a, const std::string& b);
 

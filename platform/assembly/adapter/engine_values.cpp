@@ -40,9 +40,11 @@ ClrPyObject built(ClrPyObject object) {
     return object;
 }
 
-std::string read_text(ClrPyObject object) {
+engine::CellValue read_text(ClrPyObject object, const CellPlace& place) {
     PyStringArg text{-1, 0, nullptr};
     if (!reads().read_string(object, &text)) throw PythonErrorPending{};
+    if (!place.kept) return engine::CellValue();
+    if (place.grid) place.grid->check_lent_held(lent(&text), place.row, place.column, false);
     return text_of(&text).value_or("");
 }
 
@@ -105,12 +107,12 @@ ClrPyObject py_value(const engine::CellValue& value) {
         value);
 }
 
-engine::CellValue cell_value_of(const VariantArg* record) {
+engine::CellValue cell_value_of(const VariantArg* record, const CellPlace& place) {
     if (!record) return engine::CellValue();
     ClrPyObject object = record->value;
     switch (record->kind) {
         case kVariantNone: return engine::CellValue();
-        case kVariantString: return read_text(object);
+        case kVariantString: return read_text(object, place);
         case kVariantBool: {
             int32_t truth = reads().read_bool(object);
             if (truth < 0) throw PythonErrorPending{};
@@ -139,14 +141,14 @@ bool lent_string(const VariantArg* record, engine::LentText& out) {
     return true;
 }
 
-engine::CellValue string_element(const VariantArg* record) {
+engine::CellValue string_element(const VariantArg* record, const CellPlace& place) {
     if (record->kind == kVariantNone) return engine::CellValue();
     if (record->kind != kVariantString)
         engine::fail(engine::exception_types::kInvalidCast, "An element of a String[] must be a string.");
-    return read_text(record->value);
+    return read_text(record->value, place);
 }
 
-engine::CellValue int_element(const VariantArg* record) {
+engine::CellValue int_element(const VariantArg* record, const CellPlace&) {
     if (record->kind != kVariantInteger)
         engine::fail(engine::exception_types::kInvalidCast, "An element of an Int32[] must be an integer.");
     engine::CellValue value = read_integer(record->value);
@@ -155,7 +157,7 @@ engine::CellValue int_element(const VariantArg* record) {
     return value;
 }
 
-engine::CellValue double_element(const VariantArg* record) {
+engine::CellValue double_element(const VariantArg* record, const CellPlace&) {
     if (record->kind != kVariantFloat && record->kind != kVariantInteger)
         engine::fail(engine::exception_types::kInvalidCast, "An element of a Double[] must be a number.");
     double number = 0;

@@ -40,9 +40,7 @@ std::optional<std::string> held_text_of(const engine::Cell& c, const PyStringArg
 }
 std::string formula_of(const engine::Cell& c, const PyStringArg* f) { return held_text_of(c, f, true).value_or(""); }
 engine::CellValue held_value_of(const engine::Cell& c, const VariantArg* v) {
-    engine::LentText given;
-    if (lent_string(v, given)) c.check_held(given, false);
-    return cell_value_of(v);
+    return cell_value_of(v, {&c.worksheet()->vevad(), c.row(), c.column()});
 }
 
 // ---- put_value -------------------------------------------------------------

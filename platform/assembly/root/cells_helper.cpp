@@ -30,10 +30,9 @@ int32_t row_name_to_index(const PyStringArg* name) {
 }
 
 ClrPyObject safe_sheet_name(const PyStringArg* proposal, char16_t replace_char) {
-    std::string text;
-    if (!require_text(proposal, "nameProposal", text)) return nullptr;
+    if (!require_given(proposal, "nameProposal")) return nullptr;
     const PyStringArg unit{1, 2, &replace_char};
-    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::safe_sheet_name(text, *text_of(&unit))); });
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::safe_sheet_name(lent(proposal), *text_of(&unit))); });
 }
 ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) { return safe_sheet_name(proposal, u'_'); }
 

@@ -1,7 +1,8 @@
 // Importing Python data into a grid: the array arrives as the Python list or
 // sequence itself and is read element by element through the callbacks the
 // module handed over, as .NET reads it. Every element is read and checked
-// before the grid changes, so a bad element leaves the grid as it was.
+// before the grid changes, so a bad element leaves the grid as it was; a
+// text is measured against the cell it goes to before it is copied.
 #include "../adapter/engine_values.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
@@ -10,14 +11,24 @@ using namespace standin;
 
 namespace {
 
-using Reader = engine::CellValue (*)(const VariantArg*);
+using Reader = engine::CellValue (*)(const VariantArg*, const CellPlace&);
 
-// The leading `skip` elements are left out.
+// Where the element `at` places past the first goes; a place past the
+// sheet is refused as the write refuses it.
+CellPlace place_of(const engine::Vevad& grid, int32_t first_row, int32_t first_column, bool is_vertical, int64_t at) {
+    const auto line = [&](int32_t first, bool along) { return int32_t(std::min<int64_t>(first + (along ? at : 0), INT32_MAX)); };
+    return {&grid, line(first_row, is_vertical), line(first_column, !is_vertical), at >= 0};
+}
+
+// The leading `skip` elements are left out, read for their kind alone.
 void import(VevadObject* object, const VariantArg* array, int32_t first_row, int32_t first_column, bool is_vertical,
             const char* parameter, Reader read, int32_t skip = 0) {
     answer_void([&] {
         if (skip < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The skip count cannot be negative.");
-        std::vector<engine::CellValue> values = read_elements(array, parameter, read);
+        int64_t at = -int64_t(skip);
+        std::vector<engine::CellValue> values = read_elements(array, parameter, [&](const VariantArg* record) {
+            return read(record, place_of(object->grid(), first_row, first_column, is_vertical, at++));
+        });
         values.erase(values.begin(), values.begin() + std::min<size_t>(values.size(), static_cast<size_t>(skip)));
         object->grid().import_array(values, first_row, first_column, is_vertical);
     });

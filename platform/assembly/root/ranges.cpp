@@ -73,10 +73,15 @@ ClrPyObject get_value(RangeObject* object) {
     });
 }
 
-// The values of a list or tuple record, each read as a cell value.
-std::vector<engine::CellValue> line_of(const VariantArg* record) {
+// The values of a list or tuple record, each read as a cell value bound
+// for the cells of the row from `first` on.
+std::vector<engine::CellValue> line_of(const VariantArg* record, CellPlace first) {
     VariantArg container{record->kind == 15 ? 2 : 3, 0, record->value};
-    return read_elements(&container, "value", cell_value_of);
+    return read_elements(&container, "value", [&](const VariantArg* item) {
+        const engine::CellValue value = cell_value_of(item, first);
+        first = first.next(false);
+        return value;
+    });
 }
 
 std::string counted(size_t count, const char* unit) { return std::to_string(count) + " " + unit + (count == 1 ? "" : "s"); }
@@ -98,6 +103,8 @@ void check_shape(const engine::Range& range, const engine::ValueBlock& block) {
 
 // A list of rows (a row that is no list is a row of one value) fills the
 // range cell by cell; any other value goes into every cell of the range.
+// Each text is measured against the cell it goes to as it is read, before
+// it is copied.
 void set_value(RangeObject* object, const VariantArg* v) {
     edit(object, [&](RangeObject& r) {
         engine::LentText given;
@@ -105,11 +112,13 @@ void set_value(RangeObject* object, const VariantArg* v) {
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
         engine::ValueBlock block;
         VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
+        CellPlace first{&r.range.worksheet()->vevad(), r.range.first_row(), r.range.first_column()};
         read_elements(&outer, "value", [&](const VariantArg* row) {
             if (row->kind == 15 || row->kind == 16)
-                block.push_back(line_of(row));
+                block.push_back(line_of(row, first));
             else
-                block.push_back({cell_value_of(row)});
+                block.push_back({cell_value_of(row, first)});
+            first = first.next(true);
             return engine::CellValue();
         });
         check_shape(r.range, block);

@@ -207,10 +207,16 @@ struct CellFormats {
     }
 };
 
+// A text left out of the reader's copy is refused as the cell refuses it.
+void refuse_left(const engine::Vevad& grid, int32_t row, int32_t column, const JsonScalar& item) {
+    if (const LeftText* left = std::get_if<LeftText>(&item)) grid.refuse_text_length(left->units, row, column);
+}
+
 // The value, written into `cells` at the cell, with the format the options
 // give numbers and dates noted for it.
 void put(engine::Vevad& cells, int32_t row, int32_t column, const JsonScalar& item, const ImportSettings& settings,
          CellFormats& formats) {
+    refuse_left(cells, row, column, item);
     std::optional<engine::CellValue> written = planned_value(item, settings, cells.uses_1904_dates());
     if (!written) return;
     cells.set_value(row, column, *written);
@@ -247,19 +253,30 @@ void check_planned(const engine::Worksheet& sheet, const JsonRows& rows, int32_t
     for (size_t c = 0; title_row && c < rows.titles.size(); ++c)
         planned.push_back({row, column + static_cast<int32_t>(c), rows.titles[c]});
     lay_out(rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const JsonScalar& item) {
+        refuse_left(grid, r, c, item);
         if (std::optional<engine::CellValue> value = planned_value(item, settings, grid.uses_1904_dates()))
             planned.push_back({r, c, std::move(*value)});
     });
     grid.check_writes(planned);
 }
 
-// The rows and columns written at (row, column).
-std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
+// The rows and columns written at (row, column). A text past what a cell
+// holds is left out of the reader's copy, but where the settings convert
+// texts, which may make it a number, and a key where titles are ignored,
+// which names a column and fills no cell.
+std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const engine::LentText& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
-    const JsonRows rows = read_json_rows(text);
+    const int64_t most = settings.convert ? INT64_MAX : sheet->vevad().most_text_units();
+    const JsonRows rows = read_json_rows(json_text(text, most, !settings.ignore_title));
     const bool title_row = !rows.titles.empty() && !settings.ignore_title;
     const int64_t height = rows.row_count() + title_row, width = rows.width;
     engine::check_block(row, column, height, width, "Importing");
+    // The title row is written first: its first title left out is refused
+    // before any cell is.
+    if (!rows.left_titles.empty()) {
+        const auto [at, units] = rows.left_titles.front();
+        sheet->vevad().refuse_text_length(units, row, column + at);
+    }
     if (!sheet->vevad().guarded().empty()) check_planned(*sheet, rows, row, column, settings);
     CellFormats formats;
     writing_whole(sheet->vevad(), row, column, height, width, [&](engine::Vevad& cells) {
@@ -277,8 +294,8 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
-    std::string text;
-    if (!require_text(json, "json", text)) return nullptr;
+    if (!require_given(json, "json")) return nullptr;
+    const engine::LentText text = lent(json);
     VevadObject* grid = target<VevadObject>(vevad);
     if (!grid) return nullptr;
     const ImportSettings settings = import_settings(option ? object_of(option) : nullptr);

@@ -1,7 +1,6 @@
 #include "json_rows.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -33,60 +32,6 @@ void measure_json(const std::string& text) {
     if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
 }
 
-// The code unit a \uXXXX escape at `at` stands for; none where no whole
-// escape stands.
-std::optional<char32_t> escaped_unit(const std::string& text, size_t at) {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
-    uint32_t unit = 0;
-    const auto [end, error] = std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
-    if (error != std::errc() || end != text.data() + at + 6) return std::nullopt;
-    return unit;
-}
-
-// The text as the reader is given it. The reader takes the escape of a high
-// surrogate only as the first half of a pair, where a .NET string, and so a
-// JSON text, may hold a half alone: the engine keeps such a half as its own
-// three bytes (engine/utf8_text.h), so each lone high half's escape reaches
-// the reader as those bytes, which it copies as they are, and the places the
-// reader names are taken back to the text as given. The reader itself writes
-// a lone low half's escape in that form.
-class LoneHalves {
-public:
-    explicit LoneHalves(const std::string& given) : given_(given) {
-        size_t done = 0;
-        for (size_t at = given.find('\\'); at != std::string::npos; at = given.find('\\', at)) {
-            const std::optional<char32_t> unit = escaped_unit(given, at);
-            if (!unit || !engine::is_high_surrogate(*unit)) {
-                at += unit ? 6 : 2;  // any other escape, a backslash's among them
-                continue;
-            }
-            const std::optional<char32_t> next = escaped_unit(given, at + 6);
-            if (next && engine::is_low_surrogate(*next)) {
-                at += 12;
-                continue;
-            }
-            read_.append(given, done, at - done);
-            kept_.push_back(read_.size());
-            engine::append_utf8(read_, *unit);
-            done = at += 6;
-        }
-        if (!kept_.empty()) read_.append(given, done, std::string::npos);
-    }
-
-    const std::string& text() const { return kept_.empty() ? given_ : read_; }
-
-    // The byte of the given text that the byte `at` of the read one stands for.
-    size_t given_place(size_t at) const {
-        const auto before = std::lower_bound(kept_.begin(), kept_.end(), at) - kept_.begin();
-        return at + 3 * static_cast<size_t>(before);  // each escape is six bytes, its half three
-    }
-
-private:
-    const std::string& given_;
-    std::string read_;
-    std::vector<size_t> kept_;  // where each half's bytes start in read_
-};
-
 // The text as the reader takes it, its place read live: RapidJSON copies a
 // StringStream into its inner loops and writes the copy back only once they
 // return, so that a handler called from them would see a stale place.
@@ -108,7 +53,7 @@ class RowReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowRead
 public:
     enum class Stop { kNone, kTooDeep, kBeyond, kInexact };
 
-    RowReader(const std::string& text, const TextStream& stream) : text_(text), stream_(stream) {}
+    RowReader(const JsonText& json, const TextStream& stream) : json_(json), text_(json.text), stream_(stream) {}
 
     bool Null() { return scalar(JsonScalar()); }
     bool Bool(bool truth) { return scalar(truth); }
@@ -120,11 +65,20 @@ public:
     // last place, and a whole number past 64 bits is a double only where
     // one holds it exactly: the number is read again from its text.
     bool Double(double) { return number(); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return scalar(kept_text(text, length)); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (const JsonText::Left* left = left_here()) return scalar(LeftText{left->units});
+        return scalar(kept_text(text, length));
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (nested_ || depth_ != row_level() || !in_object_) return true;
-        const auto [place, added] = places_.try_emplace(kept_text(text, length), static_cast<int32_t>(rows_.titles.size()));
-        if (added) rows_.titles.push_back(place->first);
+        const JsonText::Left* left = left_here();
+        const int32_t next = static_cast<int32_t>(rows_.titles.size());
+        // A key left out stands for a column of its own, named by a text no
+        // key holds (no UTF-8 has the byte FF).
+        const auto [place, added] =
+            places_.try_emplace(left ? "\xFF" + std::to_string(left - json_.left.data()) : kept_text(text, length), next);
+        if (added) rows_.titles.push_back(left ? std::string() : place->first);
+        if (added && left) rows_.left_titles.emplace_back(next, left->units);
         column_ = place->second;
         return true;
     }
@@ -142,6 +96,10 @@ public:
     }
 
 private:
+    // The string just read, if it was left out of the copy: the reader
+    // stands past its closing quote.
+    const JsonText::Left* left_here() const { return json_.left_at(stream_.Tell() - 1); }
+
     // A row's values sit one level inside the root array, or in the root
     // itself when it is no array.
     int64_t row_level() const { return root_array_ ? 2 : 1; }
@@ -199,6 +157,7 @@ private:
         return false;
     }
 
+    const JsonText& json_;
     const std::string& text_;
     const TextStream& stream_;
     JsonRows rows_;
@@ -212,27 +171,26 @@ private:
     size_t stopped_at_ = 0;
 };
 
-// The rows of the text, as the reader reads `given`: the text as the reader
-// takes it (halves.text()), or that with numbers put in a form the reader
-// takes, each number read from halves.text() in the same place. None where
+// The rows of the text, as the reader reads `given`: the text's copy
+// (json.text), or that with numbers put in a form the reader takes, each
+// number read from the copy in the same place. None where
 // the reader refused a number as too big and `again` asks to read it again.
-std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& halves, const std::string& given,
-                                  bool again) {
+std::optional<JsonRows> read_rows(const JsonText& json, const std::string& given, bool again) {
     TextStream stream(given.c_str());
-    RowReader rows(halves.text(), stream);
+    RowReader rows(json, stream);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, rows);
     if (again && result.Code() == rapidjson::kParseErrorNumberTooBig) return std::nullopt;
     // The reader ends at the first NUL, which a JSON text holds only escaped.
     const size_t unread = given.find('\0');
     if (result.IsError() && result.Offset() < unread) {
-        const size_t stopped = halves.given_place(rows.stopped_at());
-        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(text, stopped);
-        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(text, stopped);
-        if (rows.stop() == RowReader::Stop::kInexact) refuse_inexact(text, stopped);
-        refuse_malformed(text, result.Code(), halves.given_place(result.Offset()));
+        const size_t stopped = rows.stopped_at();
+        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(json, stopped);
+        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(json, stopped);
+        if (rows.stop() == RowReader::Stop::kInexact) refuse_inexact(json, stopped);
+        refuse_malformed(json, result.Code(), result.Offset());
     }
-    if (unread != std::string::npos) refuse_control(text, halves.given_place(unread));
+    if (unread != std::string::npos) refuse_control(json, unread);
     if (rows.nested())
         engine::fail(engine::exception_types::kNotSupported,
                      "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
@@ -241,13 +199,12 @@ std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& hal
 
 }  // namespace
 
-JsonRows read_json_rows(const std::string& text) {
-    measure_json(text);
-    const LoneHalves halves(text);
-    if (std::optional<JsonRows> rows = read_rows(text, halves, halves.text(), true)) return std::move(*rows);
+JsonRows read_json_rows(const JsonText& json) {
+    measure_json(json.text);
+    if (std::optional<JsonRows> rows = read_rows(json, json.text, true)) return std::move(*rows);
     // The reader refuses as too big some numbers that a double holds (0e309):
     // the text is read once more with each such number in a form it takes.
-    return *read_rows(text, halves, reader_numbers(halves.text()), false);
+    return *read_rows(json, reader_numbers(json.text), false);
 }
 
 }  // namespace standin

@@ -9,14 +9,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "json_text.h"
+
 namespace standin {
 
+// A text left out of the copy the reader takes (json_text.h): its length
+// in UTF-16 units, which no cell of the import holds.
+struct LeftText {
+    int64_t units;
+};
+
 // A plain value: null, true or false, a whole number written without a point
-// or exponent, any other number, or a text as the engine keeps it.
-using JsonScalar = std::variant<std::monostate, bool, int64_t, double, std::string>;
+// or exponent, any other number, a text as the engine keeps it, or one left
+// out.
+using JsonScalar = std::variant<std::monostate, bool, int64_t, double, std::string, LeftText>;
 
 struct JsonRows {
     struct Value {
@@ -26,6 +36,9 @@ struct JsonRows {
     std::vector<Value> values;        // every row's, row after row
     std::vector<size_t> ends;         // where each row's values end in `values`
     std::vector<std::string> titles;  // the objects' keys, each once, in the order first met
+    // The keys left out of the reader's copy, each a title of its own that
+    // no cell holds: its column and its length in UTF-16 units.
+    std::vector<std::pair<int32_t, int64_t>> left_titles;
     int64_t width = 0;                // the widest row, the titles counted as one
 
     int64_t row_count() const { return static_cast<int64_t>(ends.size()); }
@@ -45,6 +58,6 @@ struct JsonRows {
 // whole number past 64 bits that no double holds exactly (FormatExceptions
 // too), and nesting past the nesting limit (an ArgumentException). Refused once the whole text is read: a value nested in
 // a row, which the import does not lay out.
-JsonRows read_json_rows(const std::string& text);
+JsonRows read_json_rows(const JsonText& json);
 
 }  // namespace standin
