@@ -5,10 +5,13 @@
 // within the workbook, a workbook combined with itself), the copy of it a
 // copied workbook lists, else one listed with its name and ids, so that a
 // copy into another workbook reads as one made there.
-#include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "sheet_notes.h"
@@ -55,26 +58,50 @@ std::vector<uint64_t> listed_authors(const BookPtr& book) {
     return ids;
 }
 
-bool same_author(uint64_t a, uint64_t b) {
-    for (const char* property : {kept<Author::get_Name>, kept<Author::get_UserId>, kept<Author::get_ProviderId>})
-        if (stored_text(a, property) != stored_text(b, property)) return false;
-    return true;
+// What tells two authors apart: her name and ids, each as stored (an unset
+// one differs from an empty one).
+using AuthorKey = std::array<std::optional<std::u16string>, 3>;
+AuthorKey key_of(uint64_t author) {
+    return {stored_text(author, kept<Author::get_Name>), stored_text(author, kept<Author::get_UserId>),
+            stored_text(author, kept<Author::get_ProviderId>)};
 }
 
-// The author `listed` holds for `author`, as read from the list `own` of
-// the source's workbook: the very one, else the one at its place in `own`
-// with its name and ids (a copied workbook lists copies of the source's
-// authors in their order), else the first with them; 0 for none.
-uint64_t listed_author(const std::vector<uint64_t>& listed, const std::vector<uint64_t>& own, uint64_t author) {
-    if (std::find(listed.begin(), listed.end(), author) != listed.end()) return author;
-    const auto at = std::find(own.begin(), own.end(), author);
-    if (const size_t place = size_t(at - own.begin()); at != own.end() && place < listed.size() && listed[place] &&
-                                                       same_author(listed[place], author))
-        return listed[place];
-    for (uint64_t id : listed)
-        if (id && same_author(id, author)) return id;
-    return 0;
-}
+// The authors a workbook lists, found by identity, by place and by name and
+// ids in time that does not grow with the list: a copy names the authors of
+// thousands of replies, each of her own.
+class ListedAuthors {
+public:
+    explicit ListedAuthors(std::vector<uint64_t> listed) {
+        for (uint64_t id : listed) add(id);
+    }
+
+    // The author listed for `author` as read from the list `own` of the
+    // source's workbook: the very one, else the one at its place in `own`
+    // with its name and ids (a copied workbook lists copies of the source's
+    // authors in their order), else the first with them; 0 for none.
+    uint64_t find(const ListedAuthors& own, uint64_t author) const {
+        if (ids_.count(author)) return author;
+        const AuthorKey key = key_of(author);
+        if (const auto place = own.places_.find(author); place != own.places_.end() && place->second < listed_.size())
+            if (const uint64_t there = listed_[place->second]; there && key_of(there) == key) return there;
+        const auto first = firsts_.find(key);
+        return first == firsts_.end() ? 0 : first->second;
+    }
+
+    void add(uint64_t id) {
+        places_.emplace(id, listed_.size());
+        listed_.push_back(id);
+        if (!id) return;
+        ids_.insert(id);
+        firsts_.emplace(key_of(id), id);
+    }
+
+private:
+    std::vector<uint64_t> listed_;
+    std::unordered_map<uint64_t, size_t> places_;  // each identity's first place
+    std::unordered_set<uint64_t> ids_;
+    std::map<AuthorKey, uint64_t> firsts_;
+};
 
 // A copy of `author` put at the end of the author list of `book`; 0 when
 // the list cannot be read.
@@ -106,12 +133,12 @@ void list_reply_authors(const engine::Worksheet& source, const engine::Worksheet
     // the authors as its own workbook lists them.
     std::vector<uint64_t> named = replies_with_authors(source);
     if (named.size() != replies.size()) named = replies;
-    std::vector<uint64_t> listed = listed_authors(book);
-    const std::vector<uint64_t> own = listed_authors(placed_book(source.workbook()));
+    ListedAuthors listed(listed_authors(book));
+    const ListedAuthors own(listed_authors(placed_book(source.workbook())));
     for (size_t i = 0; i < replies.size(); ++i) {
         const uint64_t author = author_of(named[i]);
-        uint64_t taken = listed_author(listed, own, author);
-        if (!taken && (taken = list_copy(book, author))) listed.push_back(taken);
+        uint64_t taken = listed.find(own, author);
+        if (!taken && (taken = list_copy(book, author))) listed.add(taken);
         if (taken && taken != author_of(replies[i])) name_author(replies[i], taken);
     }
 }
