@@ -8,7 +8,8 @@ shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
 stays on the sheet, copying a sheet of replies each by her own author into
-another workbook, which finds or lists each author, and combining a
+another workbook, which finds or lists each author, or a workbook of a
+reply on each of many sheets, each by her own author, and combining a
 workbook of many sheets whose lists were read with itself, each copy
 reading its own sheet's lists. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
@@ -147,6 +148,19 @@ def copying_replies_each_by_her_own_author(velto, count):
 _REPLIES = {}
 
 
+def copying_a_workbook_of_a_reply_on_each_sheet(velto, count):
+    """A workbook of `count` sheets, each holding a reply by an author of
+    her own, copied into a new workbook: each sheet's copy finds its
+    author's copy in the list the copied workbook holds."""
+    source = velto.Workbook()
+    authors = source.worksheets.threaded_comment_authors
+    for i in range(count):
+        sheet = source.worksheets[source.worksheets.add()] if i else source.worksheets[0]
+        sheet.comments.add_threaded_comment(0, 0, "reply", authors[authors.add("Author %d" % i, "user%d" % i, "p")])
+    target = velto.Workbook()
+    return lambda: target.copy(source)
+
+
 def combining_sheets_whose_lists_were_read(velto, count):
     """A workbook of `count` sheets, each of whose lists and settings a
     copy carries was read, combined with itself."""
@@ -174,6 +188,7 @@ ROADS = {
     # Each run of these costs a second at four times the elements: fewer runs.
     "replies each by her own author copied": (copying_replies_each_by_her_own_author, 4000, 3),
     "sheets whose lists were read combined": (combining_sheets_whose_lists_were_read, 2000, 3),
+    "a workbook of a reply by her own author on each sheet copied": (copying_a_workbook_of_a_reply_on_each_sheet, 500),
 }
 
 
