@@ -132,8 +132,10 @@ def combining(name):
 def copying_replies_each_by_her_own_author(velto, count):
     """A sheet of `count` replies, each by an author of her own name and
     ids, copied onto a new workbook's sheet, which lists a copy of each.
-    The source is made once a size; each run copies it onto a new target."""
+    The source is made once for the runs of a size, only the last size's
+    kept; each run copies it onto a new target."""
     if count not in _REPLIES:
+        _REPLIES.clear()
         source = velto.Workbook()
         authors, comments = source.worksheets.threaded_comment_authors, source.worksheets[0].comments
         for i in range(count):
