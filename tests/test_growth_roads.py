@@ -7,7 +7,11 @@ columns into a table as wide cell by cell, reading a
 shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
-stays on the sheet. Each grows at most five times for four times the
+stays on the sheet, copying a sheet of replies each by her own author into
+another workbook, which finds or lists each author, or a workbook of a
+reply on each of many sheets, each by her own author, and combining a
+workbook of many sheets whose lists were read with itself, each copy
+reading its own sheet's lists. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
 of each. A header row imported in one batch is counted in instructions
 instead (test_instruction_bounds.py). Combining a workbook of many sheets
@@ -125,6 +129,52 @@ def combining(name):
     return prepare
 
 
+def copying_replies_each_by_her_own_author(velto, count):
+    """A sheet of `count` replies, each by an author of her own name and
+    ids, copied onto a new workbook's sheet, which lists a copy of each.
+    The source is made once for the runs of a size, only the last size's
+    kept; each run copies it onto a new target."""
+    if count not in _REPLIES:
+        _REPLIES.clear()
+        source = velto.Workbook()
+        authors, comments = source.worksheets.threaded_comment_authors, source.worksheets[0].comments
+        for i in range(count):
+            author = authors[authors.add("Author %d" % i, "user%d" % i, "provider")]
+            comments.add_threaded_comment(i // 100, i % 100, "reply", author)
+        _REPLIES[count] = source
+    source = _REPLIES[count]
+    target = velto.Workbook()
+    return lambda: target.worksheets[0].copy(source.worksheets[0])
+
+
+_REPLIES = {}
+
+
+def copying_a_workbook_of_a_reply_on_each_sheet(velto, count):
+    """A workbook of `count` sheets, each holding a reply by an author of
+    her own, copied into a new workbook: each sheet's copy finds its
+    author's copy in the list the copied workbook holds."""
+    source = velto.Workbook()
+    authors = source.worksheets.threaded_comment_authors
+    for i in range(count):
+        sheet = source.worksheets[source.worksheets.add()] if i else source.worksheets[0]
+        sheet.comments.add_threaded_comment(0, 0, "reply", authors[authors.add("Author %d" % i, "user%d" % i, "p")])
+    target = velto.Workbook()
+    return lambda: target.copy(source)
+
+
+def combining_sheets_whose_lists_were_read(velto, count):
+    """A workbook of `count` sheets, each of whose lists and settings a
+    copy carries was read, combined with itself."""
+    book = velto.Workbook()
+    for _ in range(count - 1):
+        book.worksheets.add()
+    for sheet in book.worksheets:
+        (sheet.validations, sheet.comments, sheet.hyperlinks, sheet.cell_watches, sheet.error_check_options,
+         sheet.page_setup, sheet.vevad.ods_cell_fields)
+    return lambda: book.combine(book)
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
@@ -137,6 +187,10 @@ ROADS = {
     "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),
     "each row's height set on a sheet holding a shape": (sizing_each_line_beside_a_shape(True), 2000),
     "each column's width set on a sheet holding a shape": (sizing_each_line_beside_a_shape(False), 2000),
+    # Each run of these costs a second at four times the elements: fewer runs.
+    "replies each by her own author copied": (copying_replies_each_by_her_own_author, 4000, 3),
+    "sheets whose lists were read combined": (combining_sheets_whose_lists_were_read, 2000, 3),
+    "a workbook of a reply by her own author on each sheet copied": (copying_a_workbook_of_a_reply_on_each_sheet, 500),
 }
 
 
@@ -151,8 +205,8 @@ def test_long_names_cut_for_their_copies_cost_what_short_names_do(velto):
     assert long <= 3 * short, "%.1f times the time of short names" % (long / short)
 
 
-@pytest.mark.parametrize("road, small", list(ROADS.values()), ids=list(ROADS))
-def test_the_road_grows_with_its_elements_not_their_square(velto, road, small):
-    ratio = growth(lambda count: road(velto, count), small, 4 * small, most=MOST)
+@pytest.mark.parametrize("road, small, runs", [(entry + (5,))[:3] for entry in ROADS.values()], ids=list(ROADS))
+def test_the_road_grows_with_its_elements_not_their_square(velto, road, small, runs):
+    ratio = growth(lambda count: road(velto, count), small, 4 * small, runs=runs, most=MOST)
     assert ratio <= MOST, "%.1f times the time for 4 times the elements" % ratio
 

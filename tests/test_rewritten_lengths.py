@@ -1,7 +1,9 @@
 """The formulas a rename, a move of cells, a removed or a copied sheet rewrite are
 held to what a cell takes while the settings check it: an edit that would
 grow one past 8,192 characters is refused whole, naming the cell, and with
-the check off it is made."""
+the check off it is made. A defined name's formula that such an edit
+rewrites is held to what a name takes: past 8,192 characters the edit is
+refused whole, naming the name; at 8,192 it is made."""
 import pytest
 
 LONGEST = 8192  # the characters of a formula a spreadsheet's cell takes
@@ -73,3 +75,78 @@ def test_with_the_check_off_the_edit_is_made_and_the_formula_grows(velto, edit):
     grids = [s.vevad for s in book.worksheets]
     cells = [c + r for c in "ABCD" for r in "1234"]
     assert max(len(g.get(cell).formula) for g in grids for cell in cells) > LONGEST
+
+
+# ---- a defined name's formula ---------------------------------------------------------------
+def formula_of(term, count, length):
+    """A formula of `length` characters: `term` `count` times, then
+    references to sheet P, which no edit below touches."""
+    formula = "=" + "+".join([term] * count)
+    gap = length - len(formula)
+    fillers, rest = divmod(gap, len("+P!$A$1"))
+    tail = ["P!$A$1"] * fillers
+    if rest:
+        tail[-1] = "P!$A$" + "1" + "0" * rest
+    formula += "".join("+" + filler for filler in tail)
+    assert len(formula) == length
+    return formula
+
+
+def named_book(velto, term, count, length):
+    """Sheets S and P, a defined name "u" and a name "n" whose formula of
+    `length` characters holds `term` `count` times; S's A9 holds a value
+    and P's A1 a formula that each edit below moves or rewrites."""
+    book = velto.Workbook()
+    book.worksheets[0].name = "S"
+    book.worksheets.add("P")
+    names = book.worksheets.names
+    names[names.add("u")].refers_to = "=P!$B$2"
+    names[names.add("n")].refers_to = formula_of(term, count, length)
+    book.worksheets[0].vevad.get("A9").put_value(9)
+    book.worksheets[1].vevad.get("A1").formula = "=S!A9+u"
+    return book
+
+
+def what_names_read(book):
+    grids = [(s.name, [(c, s.vevad.get(c).formula, s.vevad.get(c).value) for c in ("A1", "A9", "A10", "B9")])
+             for s in book.worksheets]
+    return grids, [(n.text, n.refers_to) for n in book.worksheets.names]
+
+
+# Each edit of S, the reference of S it lengthens (the name "u" for its
+# rename), and by how many characters.
+NAME_EDITS = {
+    "sheet renamed": (lambda v, wb: setattr(wb.worksheets[0], "name", "SS"), "S!$A$1", 1),
+    "defined name renamed": (lambda v, wb: setattr(wb.worksheets.names[0], "text", "uu"), "u", 1),
+    "rows inserted": (lambda v, wb: wb.worksheets[0].vevad.insert_rows(0, 1), "S!$A$9", 1),
+    "row deleted": (lambda v, wb: wb.worksheets[0].vevad.delete_rows(0, 1), "S!$A$1", 1),
+    "column deleted": (lambda v, wb: wb.worksheets[0].vevad.delete_columns(0, 1, True), "S!$A$1", 1),
+    "cells inserted, shifted down": (lambda v, wb: wb.worksheets[0].vevad.insert_range(
+        v.CellArea.create_cell_area(0, 0, 0, 0), v.ShiftType.DOWN), "S!$A$9", 1),
+    "cells moved": (lambda v, wb: wb.worksheets[0].vevad.move_range(
+        v.CellArea.create_cell_area(0, 0, 0, 0), 9, 0), "S!$A$1", 1),
+    "sheet removed": (lambda v, wb: wb.worksheets.remove_at("S"), "S!$A$1", 3),
+}
+TERMS = 100  # the references each edit lengthens
+
+
+@pytest.mark.parametrize("edit", list(NAME_EDITS))
+def test_an_edit_that_grows_a_defined_names_formula_past_its_length_is_refused_with_nothing_changed(velto, edit):
+    make, term, grows = NAME_EDITS[edit]
+    book = named_book(velto, term, TERMS, LONGEST + 1 - TERMS * grows)
+    before = what_names_read(book)
+    with pytest.raises(RuntimeError, match=r"VevadException\): The edit would give the defined name 'n' a formula "
+                                           r"of 8193 characters; a defined name holds a formula of at most 8192\."):
+        make(velto, book)
+    assert what_names_read(book) == before
+
+
+@pytest.mark.parametrize("edit", list(NAME_EDITS))
+def test_an_edit_that_brings_a_defined_names_formula_to_its_length_is_made(velto, edit):
+    make, term, grows = NAME_EDITS[edit]
+    book = named_book(velto, term, TERMS, LONGEST - TERMS * grows)
+    before = what_names_read(book)
+    make(velto, book)
+    formula = book.worksheets.names[1].refers_to
+    assert len(formula) == LONGEST and formula != before[1][1][1]
+    assert what_names_read(book) != before

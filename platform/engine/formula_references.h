@@ -180,8 +180,9 @@ void write_rewrites(const BookRewrites& rewrites);
 
 // The defined name `old_name` of `book` becomes `new_name`: the formulas of
 // its sheets that use it, worked out and measured before the name changes,
-// and then written back, with whatever keeps formulas beside them told (as
-// an edit of its first sheet). Writing them back never throws.
+// and whatever keeps formulas beside them asked (check_reference_edit), then
+// written back, with whatever keeps formulas beside them told (each as an
+// edit of its first sheet). Writing them back never throws.
 BookRewrites name_followers(const Workbook& book, const std::string& old_name, const std::string& new_name);
 void follow_renamed_name(Workbook& book, const BookRewrites& followers, const std::string& old_name,
                          const std::string& new_name);
@@ -190,6 +191,21 @@ void follow_renamed_name(Workbook& book, const BookRewrites& followers, const st
 // detached) can follow `edit` of it, as edit_updating_references would move
 // them.
 bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit);
+
+// Asked before each edit of `sheet` that the observers below are told of,
+// once the formulas it rewrites are measured and before anything changes,
+// with the name the sheet will have once it is made: whatever keeps
+// references beside the formulas (defined names) measures what the edit
+// would make of them, and refuses one it could not hold with an
+// EngineError, as a formula that would grow past what a cell holds refuses
+// the edit. A text the edit cannot move it leaves to the observer.
+using ReferenceEditCheck = void (*)(const Worksheet& sheet, const ReferenceEdit& edit, const std::string& sheet_name);
+void add_reference_edit_check(ReferenceEditCheck check);
+void check_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit, const std::string& sheet_name);
+
+// Refuses the edit that would give the defined name `name` a formula
+// longer than a name holds, in the words a cell's refusal uses.
+void check_name_rewrite_held(const std::string& formula, const std::string& name);
 
 // Told of each edit of `sheet` that moved the references to it in its
 // workbook's formulas, once they moved (a rename once the workbook's

@@ -3,10 +3,12 @@
 // counts them. Every road that gives a cell a text or a formula asks here
 // before anything changes: the writes, a replace, a copy from a grid or a
 // workbook that did not check them, and the rewrites of formulas that a
-// rename or a move of cells makes, before any is written back.
+// rename or a move of cells makes, before any is written back; and the
+// formulas of defined names such an edit rewrites, before it changes anything.
 #include <limits>
 
 #include "errors.h"
+#include "formula_references.h"
 #include "vevad.h"
 #include "workbook.h"
 
@@ -62,14 +64,29 @@ void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t 
     if (book && book->checks_cell_text()) check_rewrite_held(formula, sheet_->name(), row, column);
 }
 
-void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
-    if (formula.size() <= size_t(limits::kFormulaLength.most)) return;
+namespace {
+// An edit that would give `holder` (told by `told`, only once refused) a
+// formula past `limit` is refused; the bytes bound the units, so a short
+// one is not counted.
+template <class Told>
+void check_rewritten(const Limit& limit, const std::string& formula, Told&& told, const char* holds) {
+    if (formula.size() <= size_t(limit.most)) return;
     const int64_t units = utf16_length(formula);
-    if (units <= limits::kFormulaLength.most) return;
-    fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet) + "!" +
-                                      cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +
-                                      " characters; a cell holds a formula of at most " +
-                                      std::to_string(limits::kFormulaLength.most) + ".");
+    if (units <= limit.most) return;
+    fail(exception_types::kVevad, "The edit would give " + told() + " a formula of " + std::to_string(units) +
+                                      " characters; " + holds + " holds a formula of at most " +
+                                      std::to_string(limit.most) + ".");
+}
+}  // namespace
+
+void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
+    check_rewritten(limits::kFormulaLength, formula,
+                    [&] { return "cell " + quoted_sheet_name(sheet) + "!" + cell_index_to_name(row, column); }, "a cell");
+}
+
+void check_name_rewrite_held(const std::string& formula, const std::string& name) {
+    check_rewritten(limits::kNameFormulaLength, formula, [&] { return "the defined name '" + name + "'"; },
+                    "a defined name");
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 namespace {
+Listeners<ReferenceEditCheck> reference_edit_checks;
 Listeners<ReferenceEditObserver> reference_edit_observers;
 }  // namespace
 
@@ -36,6 +37,7 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
         others = rewritten_formulas(
             *book, [&](const std::string& formula) { return edited_references(formula, edit, sheet.name(), false); },
             &sheet);
+    if (moves) check_reference_edit(sheet, edit, sheet.name());
     edit_grid();
     write_rewrites(others);
     if (moves) notify_reference_edit(sheet, edit);
@@ -79,9 +81,15 @@ void write_rewrites(const BookRewrites& rewrites) {
 }
 
 BookRewrites name_followers(const Workbook& book, const std::string& old_name, const std::string& new_name) {
-    return rewritten_formulas(book, [&](const std::string& formula) {
+    BookRewrites followers = rewritten_formulas(book, [&](const std::string& formula) {
         return rename_name_references(formula, old_name, new_name);
     });
+    const WorksheetCollection& sheets = book.worksheets();
+    if (sheets.count() > 0) {
+        const WorksheetPtr first = sheets.get(0);
+        check_reference_edit(*first, ReferenceEdit::of_name(old_name, new_name), first->name());
+    }
+    return followers;
 }
 
 void follow_renamed_name(Workbook& book, const BookRewrites& followers, const std::string& old_name,
@@ -109,6 +117,12 @@ bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {
     for (int32_t i = 0; i < book->worksheets().count(); ++i)
         if (!follows(*book->worksheets().get(i))) return false;
     return true;
+}
+
+void add_reference_edit_check(ReferenceEditCheck check) { reference_edit_checks.add(check); }
+
+void check_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit, const std::string& sheet_name) {
+    reference_edit_checks.tell(sheet, edit, sheet_name);
 }
 
 void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers.add(observer); }

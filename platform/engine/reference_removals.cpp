@@ -59,8 +59,10 @@ void forget_references_to(Worksheet& sheet) {
     Workbook* book = sheet.workbook();
     if (!book) return;
     const std::string& name = sheet.name();
-    write_rewrites(rewritten_formulas(
-        *book, [&](const std::string& formula) { return removed_sheet_references(formula, name, false); }, &sheet));
+    const BookRewrites followers = rewritten_formulas(
+        *book, [&](const std::string& formula) { return removed_sheet_references(formula, name, false); }, &sheet);
+    check_reference_edit(sheet, ReferenceEdit::of_removal(), name);
+    write_rewrites(followers);
     notify_reference_edit(sheet, ReferenceEdit::of_removal());
 }
 

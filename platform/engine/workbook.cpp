@@ -57,9 +57,11 @@ void Worksheet::set_name(const std::string& name) {
     // sheets renames each of them.
     BookRewrites followers;
     const SheetRenames renames{{name_, name}};
-    if (owner_ && name_ != name)
+    if (owner_ && name_ != name) {
         followers = rewritten_formulas(
             *owner_, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
+        check_reference_edit(*this, ReferenceEdit::of_rename(name_), name);
+    }
     const std::string old_name = std::move(name_);
     name_ = name;
     if (owner_) owner_->worksheets().renamed(old_name, *this);

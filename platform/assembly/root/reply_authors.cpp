@@ -14,6 +14,7 @@
 #include "sheet_notes.h"
 #include "../core/behaviour.h"
 #include "../core/list_members.h"
+#include "../generic/element_index.h"
 
 namespace standin::notes {
 
@@ -38,53 +39,69 @@ std::vector<uint64_t> replies_with_authors(const engine::Worksheet& sheet) {
 
 uint64_t author_of(uint64_t reply) { return stored_child(reply, kept<api::ThreadedComment::get_Author>); }
 
-// `use` given the author list of `book`, held while it runs; not run for a
-// list that cannot be read.
-template <class Use>
-void with_authors(const BookPtr& book, Use&& use) {
-    if (!book) return;
-    const HeldHandle sheets(identity_handle(sheet_list_identity(book), api::WorksheetCollection::name));
-    const HeldHandle authors(get_child(object_of(sheets.get()), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
-                                       api::ThreadedCommentAuthorCollection::name));
-    if (std::unique_ptr<ElementList> listed = element_list_of(object_of(authors.get()))) use(*listed);
+// The author list of `book`, held while this lives; no list for one that
+// cannot be read.
+struct AuthorList {
+    explicit AuthorList(const BookPtr& book)
+        : sheets(book ? identity_handle(sheet_list_identity(book), api::WorksheetCollection::name) : nullptr),
+          authors(sheets ? get_child(object_of(sheets.get()), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
+                                     api::ThreadedCommentAuthorCollection::name)
+                         : nullptr),
+          list(authors ? element_list_of(object_of(authors.get())) : nullptr) {}
+    const HeldHandle sheets, authors;
+    const std::unique_ptr<ElementList> list;
+};
+
+// What tells two authors apart: her name, user id and provider id as one
+// key, each text's units as stored and an unset one apart from an empty one,
+// so that two authors share a key only where all three are alike.
+std::string author_key(uint64_t author) {
+    std::string key;
+    for (const char* property : {kept<Author::get_Name>, kept<Author::get_UserId>, kept<Author::get_ProviderId>}) {
+        const std::optional<std::u16string> text = stored_text(author, property);
+        if (!text) {
+            key += '-';
+            continue;
+        }
+        key += std::to_string(text->size()) + ':';
+        key.append(reinterpret_cast<const char*>(text->data()), text->size() * sizeof(char16_t));
+    }
+    return key;
 }
 
-std::vector<uint64_t> listed_authors(const BookPtr& book) {
-    std::vector<uint64_t> ids;
-    with_authors(book, [&](ElementList& listed) { ids = identities(listed); });
-    return ids;
-}
+// The list keeps this index from its first look-up on, through every change
+// of its elements and their values, so that a copy of many replies, on one
+// sheet or many, finds each author in time that does not grow with the list.
+const KeyIndex kAuthorKeys{[](uint64_t author) { return std::vector<std::string>{author_key(author)}; }};
 
-bool same_author(uint64_t a, uint64_t b) {
-    for (const char* property : {kept<Author::get_Name>, kept<Author::get_UserId>, kept<Author::get_ProviderId>})
-        if (stored_text(a, property) != stored_text(b, property)) return false;
-    return true;
+uint64_t id_at(const ElementList& list, int32_t place) {
+    if (place < 0 || place >= list.count()) return 0;
+    const HeldHandle at(list.handle_at(place));
+    const ClrObject* object = at ? peek_object(at.get()) : nullptr;
+    return object ? object->id : 0;
 }
 
 // The author `listed` holds for `author`, as read from the list `own` of
 // the source's workbook: the very one, else the one at its place in `own`
-// with its name and ids (a copied workbook lists copies of the source's
-// authors in their order), else the first with them; 0 for none.
-uint64_t listed_author(const std::vector<uint64_t>& listed, const std::vector<uint64_t>& own, uint64_t author) {
-    if (std::find(listed.begin(), listed.end(), author) != listed.end()) return author;
-    const auto at = std::find(own.begin(), own.end(), author);
-    if (const size_t place = size_t(at - own.begin()); at != own.end() && place < listed.size() && listed[place] &&
-                                                       same_author(listed[place], author))
-        return listed[place];
-    for (uint64_t id : listed)
-        if (id && same_author(id, author)) return id;
-    return 0;
+// with her name and ids (a copied workbook lists copies of the source's
+// authors in their order), else the first with them; 0 for none. Each of
+// these has her name and ids, so they are looked for among the authors the
+// index finds under them, and her place only where twins share them.
+uint64_t listed_author(const ElementList& listed, const ElementList* own, uint64_t author) {
+    const std::vector<uint64_t> alike = elements_keyed(listed, kAuthorKeys, author_key(author));
+    const auto is_alike = [&](uint64_t id) { return std::find(alike.begin(), alike.end(), id) != alike.end(); };
+    if (alike.empty()) return 0;
+    if (is_alike(author)) return author;
+    if (alike.size() == 1) return alike.front();
+    if (const uint64_t there = own ? id_at(listed, own->position_of(author)) : 0; there && is_alike(there)) return there;
+    return id_at(listed, first_position(listed, alike));
 }
 
-// A copy of `author` put at the end of the author list of `book`; 0 when
-// the list cannot be read.
-uint64_t list_copy(const BookPtr& book, uint64_t author) {
-    uint64_t copy = 0;
-    with_authors(book, [&](ElementList& listed) {
-        copy = new_identity(kAuthorType);
-        copy_all_properties(author, copy);
-        append_new_identity(listed, copy, kAuthorType);
-    });
+// A copy of `author` put at the end of the list.
+uint64_t list_copy(ElementList& listed, uint64_t author) {
+    const uint64_t copy = new_identity(kAuthorType);
+    copy_all_properties(author, copy);
+    append_new_identity(listed, copy, kAuthorType);
     return copy;
 }
 
@@ -106,13 +123,14 @@ void list_reply_authors(const engine::Worksheet& source, const engine::Worksheet
     // the authors as its own workbook lists them.
     std::vector<uint64_t> named = replies_with_authors(source);
     if (named.size() != replies.size()) named = replies;
-    std::vector<uint64_t> listed = listed_authors(book);
-    const std::vector<uint64_t> own = listed_authors(placed_book(source.workbook()));
+    const AuthorList listed(book);
+    if (!listed.list) return;
+    const AuthorList own(placed_book(source.workbook()));
     for (size_t i = 0; i < replies.size(); ++i) {
         const uint64_t author = author_of(named[i]);
-        uint64_t taken = listed_author(listed, own, author);
-        if (!taken && (taken = list_copy(book, author))) listed.push_back(taken);
-        if (taken && taken != author_of(replies[i])) name_author(replies[i], taken);
+        const uint64_t taken = listed_author(*listed.list, own.list.get(), author);
+        const uint64_t named_now = taken ? taken : list_copy(*listed.list, author);
+        if (named_now != author_of(replies[i])) name_author(replies[i], named_now);
     }
 }
 

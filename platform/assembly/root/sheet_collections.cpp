@@ -62,6 +62,16 @@ Kept& entry_of(const engine::Worksheet& sheet, const std::string& member) {
     sheet_collections().grid_of_sheet[&sheet] = &sheet.vevad();
     return sheet_collections().ids[{&sheet, member}];
 }
+// `use(member, entry)` for each live entry of the sheet, under the mutex:
+// the entries stand in the sheet's order, so a copy of one sheet among
+// thousands reads its own alone.
+template <class Use>
+void for_each_kept(const engine::Worksheet& sheet, Use&& use) {
+    const auto& ids = sheet_collections().ids;
+    for (auto it = ids.lower_bound({&sheet, std::string()}); it != ids.end() && it->first.first == &sheet; ++it)
+        if (!it->second.sheet.expired()) use(it->first.second, it->second);
+}
+
 size_t sheets_with_collections() {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     return sheet_collections().ids.size();
@@ -81,11 +91,12 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
     std::map<std::string, Kept> from, held;
     {
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-        for (const auto& [key, entry] : sheet_collections().ids) {
-            if (apart(key.second) || entry.sheet.expired()) continue;
-            if (key.first == &source) from[key.second] = entry;
-            if (key.first == &copy) held[key.second] = entry;
-        }
+        for_each_kept(source, [&](const std::string& member, const Kept& entry) {
+            if (!apart(member)) from[member] = entry;
+        });
+        for_each_kept(copy, [&](const std::string& member, const Kept& entry) {
+            if (!apart(member)) held[member] = entry;
+        });
     }
     const uint64_t sheet = placed_sheet_identity(copy);
     if (!sheet) {
@@ -122,8 +133,7 @@ namespace standin {
 std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet) {
     std::vector<std::string> properties;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    for (const auto& [key, entry] : sheet_collections().ids)
-        if (key.first == &sheet && !entry.sheet.expired()) properties.emplace_back(entry.property);
+    for_each_kept(sheet, [&](const std::string&, const Kept& entry) { properties.emplace_back(entry.property); });
     return properties;
 }
 

@@ -331,19 +331,21 @@ std::vector<uint64_t> names_edited(const ElementList& names, const engine::Refer
     return identities(names);
 }
 
-// Each of the defined names' reference texts becomes what `change` makes of
-// it; a change that refuses (a reference it cannot move faithfully) leaves it.
+// What `change` makes of each of the defined names' reference texts that it
+// changes; a change that refuses (a reference it cannot move faithfully)
+// leaves the text as it is.
 template <class F>
-void rewrite_names(const std::vector<uint64_t>& ids, F&& change) {
+std::vector<std::pair<uint64_t, std::string>> rewritten_names(const std::vector<uint64_t>& ids, F&& change) {
+    std::vector<std::pair<uint64_t, std::string>> rewritten;
     for (uint64_t id : ids) {
         std::optional<std::string> text = id ? refers_to_of(id) : std::nullopt;
         if (!text || text->empty()) continue;
         try {
-            std::string changed = change(*text);
-            if (changed != *text) store_text(id, kRefersTo, to_utf16(changed));
+            if (std::string changed = change(*text); changed != *text) rewritten.emplace_back(id, std::move(changed));
         } catch (const engine::EngineError&) {
         }
     }
+    return rewritten;
 }
 
 // The workbook whose names were read and which holds `sheet`, with the
@@ -360,19 +362,39 @@ std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
     return {};
 }
 
-// A defined name's references to the edited sheet move with its cells, and
-// follow its new name, whenever the formulas' references do; a reference
-// the edit deletes becomes #REF!.
-void names_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+// What `edit` of the sheet, which is to be named `sheet_name`, makes of the
+// reference texts of the defined names of the workbook holding it: a
+// reference the edit deletes becomes #REF!.
+std::vector<std::pair<uint64_t, std::string>> names_after(const engine::Worksheet& edited,
+                                                         const engine::ReferenceEdit& edit,
+                                                         const std::string& sheet_name) {
     auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &edited; });
-    if (book)
-        rewrite_names(names_edited(*names_of(book), edit), [&, &sheet = sheet](const std::string& text) {
-            return engine::edited_references(text, edit, sheet->name(), false);
-        });
+    if (!book) return {};
+    return rewritten_names(names_edited(*names_of(book), edit), [&](const std::string& text) {
+        return engine::edited_references(text, edit, sheet_name, false);
+    });
+}
+
+// An edit that would grow a defined name's formula past what a name holds
+// is refused before it changes anything, as one that would grow a cell's.
+void names_hold_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit, const std::string& sheet_name) {
+    for (const auto& [id, text] : names_after(edited, edit, sheet_name)) {
+        const std::optional<std::u16string> own = stored_text(id, kText);
+        engine::check_name_rewrite_held(text, own ? text_of(*own) : std::string());
+    }
+}
+
+// A defined name's references to the edited sheet move with its cells, and
+// follow its new name, whenever the formulas' references do.
+void names_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const auto& [id, text] : names_after(edited, edit, edited.name())) store_text(id, kRefersTo, to_utf16(text));
 }
 
 struct Followers {
-    Followers() { engine::add_reference_edit_observer(names_follow_edit); }
+    Followers() {
+        engine::add_reference_edit_check(names_hold_edit);
+        engine::add_reference_edit_observer(names_follow_edit);
+    }
 } g_followers;
 
 }  // namespace
