@@ -354,13 +354,17 @@ imports = velto.ImportTableOptions()
 imports.number_formats = ["0.00"]
 links = sheet.hyperlinks
 link = links[links.add("E5", "E5", "https://example.com", "kept", "tip")]
+grid.get("A21").put_value("Fruit")
+tables = sheet.list_objects
+column = tables[tables.add(20, 0, 22, 1, True)].list_columns[0]
+book.worksheets.add("Other")
 
 def state():
     return [sheet.name, len(book.worksheets), [n.text for n in names], name.refers_to, cell.value,
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
             labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
-            grid.get("D5").value]
+            grid.get("D5").value, column.name, book.worksheets.active_sheet_name]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -393,14 +397,24 @@ roads = {
     "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
     "hyperlink add": lambda: links.add("D5", "D5", "https://example.com", text, "tip"),
     "hyperlink text_to_display": lambda: setattr(link, "text_to_display", text),
+    "put_value converted": lambda: cell.put_value(text, True),
+    "range put_value converted": lambda: block.put_value(text, True, False),
+    "cell by name": lambda: grid.get(text),
+    "range by address": lambda: grid.create_range(text),
+    "range by its corners": lambda: grid.create_range("A1", text),
+    "sheet by name": lambda: book.worksheets.get(text),
+    "add_copy by name": lambda: book.worksheets.add_copy(text),
+    "remove_by_name": lambda: book.worksheets.remove_by_name(text),
+    "active_sheet_name": lambda: setattr(book.worksheets, "active_sheet_name", text),
+    "table column name": lambda: setattr(column, "name", text),
 }
 before_state = state()
 
 reset_peak()
 before = peak()
 try:
-    roads[%(road)r]()
-    refusal = None
+    found = roads[%(road)r]()
+    refusal = None if found is None else "found %%r" %% found
 except RuntimeError as error:
     refusal = str(error)
 print(json.dumps([refusal, peak() - before, state() == before_state]))
@@ -441,7 +455,18 @@ LIMITED_ROADS = {
     "ods field custom_format": CODE_PAST, "JSON layout number_format": CODE_PAST,
     "tick labels number_format": CODE_PAST, "import number_formats": CODE_PAST,
 }
-QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255}
+CELL_NAME = "Proxy error(System.ArgumentException): Invalid cell name '%s': a cell name has at most 255 characters"
+AREA = "Proxy error(System.ArgumentException): Invalid area '%s': an area's address has at most 511 characters"
+NO_SHEET = "Proxy error(System.ArgumentException): The workbook has no sheet named '%s'"
+LIMITED_ROADS.update({
+    "put_value converted": CELL_TEXT % "A1", "range put_value converted": CELL_TEXT % "B1",
+    "cell by name": CELL_NAME, "range by address": AREA, "range by its corners": CELL_NAME,
+    # a name no sheet has gives no sheet
+    "sheet by name": None,
+    "add_copy by name": NO_SHEET, "remove_by_name": NO_SHEET, "active_sheet_name": NO_SHEET,
+    "table column name": counted("A table column", "name", 32767),
+})
+QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255, CELL_NAME: 255, AREA: 511, NO_SHEET: 31}
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory past the script's own text
 
 
