@@ -1,9 +1,9 @@
 """Every text a script hands in costs what its limit allows: every method
-of a modelled type (api/modelled.tab) that takes a text or a list of them,
-and every settable text property, is handed a text past every limit in
-place of each, one at a time, beside plain values for the rest, in one
-child; what refuses it is handed one of 50 Mi units, the child reading its
-own peak of memory around the call. Each takes the text, or refuses it
+of a modelled type (api/modelled.tab) that takes a text, an object or a
+list of them, and every settable text property, is handed a text past
+every limit in place of each, one at a time, beside plain values for the
+rest, in one child; what refuses it is handed one of 50 Mi units, the
+child reading its own peak of memory around the call. Each takes the text, or refuses it
 growing the peak by less than 32 MB and quoting no more than a limit's
 worth of it. A member described later is walked by itself."""
 import json
@@ -28,11 +28,11 @@ PAST_EVERY_LIMIT = 64 << 10
 # The longest refusal a limit's worth of quoted text gives: a formula's
 # 8,192 units, three bytes each at the most, and the words about them.
 MOST_REFUSAL = 8192 * 3 + 1024
-TEXTS = ("string", "string[]")
+TEXTS = ("string", "string[]", "object", "object[]")
 # The texts of rows, arrays and JSON, and sheet names counted in UTF-16
 # units, are held on another branch: these entry points may still copy a
 # text whole on this one, and leave this set once both are merged.
-PENDING_ROWS_BRANCH = {"Vevad.ImportArray"}
+PENDING_ROWS_BRANCH = {"Vevad.ImportArray", "Vevad.ImportObjectArray"}
 
 # Plain values of the built-in kinds, by the kind's name, as a script
 # writes them; a text other than the walked one names a cell.
@@ -104,7 +104,7 @@ live = every_modelled_object(velto, probe, standin)
 def made(spec, text):
     how = spec[0]
     if how == "text":
-        return [text] if spec[1] == "string[]" else text
+        return [text] if spec[1].endswith("[]") else text
     if how == "plain":
         return spec[1]
     if how == "live":
