@@ -494,6 +494,31 @@ def test_a_cell_takes_a_text_far_past_the_limit_while_the_settings_do_not_check_
     assert (refusal, length) == (None, FIFTY_MI)
 
 
+# A converted text is read once its spaces are passed where the script
+# keeps them: a number amid 50 Mi spaces is the number, at the cost of the
+# number's text, and a cell's style takes its typed format.
+CONVERTED_AMID_SPACES = PEAK + """
+import json
+import zorvex.velto as velto
+grid = velto.Workbook().worksheets[0].vevad
+text = " " * %(half)d + "12%%" + " " * %(half)d
+reset_peak()
+before = peak()
+grid.get("A1").put_value(text, True, True)
+grid.create_range("B1:C2").put_value(text, True, True)
+grown = peak() - before
+print(json.dumps([grown, [grid.get(name).value for name in ("A1", "B1", "C2")], grid.get("C2").get_style().number]))
+"""
+
+
+def test_a_converted_text_amid_far_more_spaces_than_a_cell_holds_is_read_between_them(run):
+    done = run(CONVERTED_AMID_SPACES % {"half": FIFTY_MI // 2}, env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
+    assert done.returncode == 0, done
+    grown, values, number = json.loads(done.lines[-1])
+    assert values == [0.12] * 3 and number == 9
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to read a number amid 50 Mi spaces" % grown
+
+
 # The head a refusal quotes of a name far past its length is cut at whole
 # characters: a pair, given whole or as its two halves apart, stays whole
 # or goes.
