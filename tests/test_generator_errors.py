@@ -287,7 +287,10 @@ LIMITS_SOUND = "cell-name A Find(cellName): a cell by its name\nsheet-name absen
     (LIMITS_SOUND + "area-address A Label: again\n", "A.Label is declared twice"),
     ("formula A Label: a formula\n", "a line is"),
     ("cell-name A Find(cellName)\n", "a line is"),
-], ids=["sound", "no type", "no text parameter", "no text property", "declared twice", "unknown limit", "no reason"])
+    ("sheet-name absent A Take(other) Label: a sheet by its name\n",
+     "A.Find(cellName) names a cell by its name: declare it cell-name"),
+], ids=["sound", "no type", "no text parameter", "no text property", "declared twice", "unknown limit", "no reason",
+        "a cell's name undeclared"])
 def test_the_text_limits_are_checked_against_the_descriptions_and_marked_on_every_overload(tmp_path, table, message):
     keys = keys_beside(tmp_path, "text_limits.tab", table, LOOKUPS, message)
     if keys is None:

@@ -20,6 +20,9 @@ LIMITS = {"cell-name": "a", "area-address": "r", "sheet-name": "s", "column-name
 ABSENT = "absent"
 LINE = "a line is '<%s> [%s] <Type> <Property>|<Method>(<parameter>)...: <reason>'" % ("|".join(LIMITS), ABSENT)
 MEMBER = re.compile(r"^(\w+)(?:\((\w+)\))?$")
+# The names a parameter that names a cell goes by: declared cell-name, or
+# the build stops.
+CELL_NAMES = re.compile(r"(^c|C)ellName$|^(start|end|upperLeft|lowerRight)Cell$")
 
 
 def load(api_root):
@@ -63,6 +66,19 @@ def attach(api, lines):
                 mark_property(where, t, member, letter, what)
             else:
                 mark_parameters(where, t, member, parameter, letter, what)
+    if lines:
+        check_cell_names(api)
+
+
+def check_cell_names(api):
+    """Stops at a text parameter named as a cell's name that no line declares
+    cell-name."""
+    for t in api.types:
+        for m in getattr(t, "methods", []):
+            for i, p in enumerate([] if m.pending else m.params):
+                if takes_text(p.kind) and CELL_NAMES.search(p.name) and parameter_limit(m, i) != LIMITS["cell-name"]:
+                    raise DescriptionError(m.where, "%s.%s(%s) names a cell by its name: declare it cell-name in api/%s"
+                                           % (t.net_name[len(PREFIX):], m.name, p.name, TABLE))
 
 
 def mark_property(where, t, name, letter, what):
