@@ -7,7 +7,9 @@ an import's). Every road that gives one takes a text at its limit and
 refuses one past it, naming the limit, with nothing changed; a copy of a sheet, a workbook or a style brings what its
 source took. No file the stand-in loads carries any of them (a CSV or TSV
 text holds only cells), so the only load road is a JSON import's codes,
-which its layout options hold as they are set."""
+which its layout options hold as they are set. A text that names cells, a
+sheet or a table column, and a text a cell converts, is read no further
+than its limit where the script keeps it."""
 import json
 import os
 import re
