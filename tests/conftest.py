@@ -60,6 +60,7 @@ WALKS = (
     "test_property_walks.py",
     "test_refusals.py::test_every_method_without_behaviour_refuses_after_logging",
     "test_sheet_copy_walk.py",
+    "test_text_limits_walk.py",
 )
 _WALKED_FILES = {walk for walk in WALKS if "::" not in walk}
 

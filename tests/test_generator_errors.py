@@ -246,6 +246,19 @@ def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, tab
     assert pages == {"get_M": "2", "get_Count": "3", "get_Text": "4", "get_Mark": "3"}
 
 
+def keys_beside(tmp_path, name, table, text, message):
+    """The stand-in's keys generated from `text` beside the table `name`
+    of api/generic, or None once the run stopped with `message`."""
+    (tmp_path / "api" / "generic").mkdir(parents=True)
+    (tmp_path / "api" / "generic" / name).write_text(table)
+    result = generate(tmp_path, text)
+    if message is not None:
+        assert result.returncode == 1 and message in result.stderr, result.stderr
+        return None
+    assert result.returncode == 0, result.stderr
+    return "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+
+
 CODES = "[H=33333333, N=44444444]\nclass A\n{\n    string NumberFormat { get; set; }\n    int Count { get; set; }\n}\n" \
         "[H=55555555, N=66666666]\nclass B\n{\n    string DateFormat { get; set; }\n    string Text { get; set; }\n}\n"
 CODES_SOUND = "inert A Count: no page reads it\ninert format-code A NumberFormat: no page reads it\n" \
@@ -263,13 +276,35 @@ CODES_SOUND = "inert A Count: no page reads it\ninert format-code A NumberFormat
     (CODES_SOUND.replace("inert format-code", "format-code inert"), "a line is"),
 ], ids=["sound", "undeclared by its name", "declared twice", "no text", "alone on a classed type", "out of order"])
 def test_the_format_codes_are_declared_beside_their_classes(tmp_path, table, message):
-    (tmp_path / "api" / "generic").mkdir(parents=True)
-    (tmp_path / "api" / "generic" / "properties.tab").write_text(table)
-    result = generate(tmp_path, CODES)
-    if message is not None:
-        assert result.returncode == 1 and message in result.stderr, result.stderr
+    keys = keys_beside(tmp_path, "properties.tab", table, CODES, message)
+    if keys is None:
         return
-    assert result.returncode == 0, result.stderr
-    keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
     held = re.findall(r"struct (set_\w+) : rows::Set<(\w+),[^}]*?static constexpr bool format_code = true; }", keys)
     assert sorted(held) == [("set_DateFormat", "B"), ("set_NumberFormat", "A")]
+
+
+LOOKUPS = "[H=33333333, N=44444444]\nclass A\n{\n    int Find(string cellName);\n    int Find(int row, string cellName);\n" \
+          "    int Take(string other);\n    string Label { get; set; }\n    int Count { get; set; }\n}\n"
+LIMITS_SOUND = "cell-name A Find(cellName): a cell by its name\nsheet-name absent A Take(other) Label: a sheet by its name\n"
+
+
+@pytest.mark.parametrize("table, message", [
+    (LIMITS_SOUND, None),
+    (LIMITS_SOUND + "cell-name B Find(cellName): none\n", "B is not a described type"),
+    (LIMITS_SOUND + "cell-name A Find(row): a number\n", "A.Find(row): no overload takes a text by that name"),
+    (LIMITS_SOUND + "area-address A Count: a number\n", "A.Count is no settable text"),
+    (LIMITS_SOUND + "area-address A Label: again\n", "A.Label is declared twice"),
+    ("formula A Label: a formula\n", "a line is"),
+    ("cell-name A Find(cellName)\n", "a line is"),
+    ("sheet-name absent A Take(other) Label: a sheet by its name\n",
+     "A.Find(cellName) names a cell by its name: declare it cell-name"),
+], ids=["sound", "no type", "no text parameter", "no text property", "declared twice", "unknown limit", "no reason",
+        "a cell's name undeclared"])
+def test_the_text_limits_are_checked_against_the_descriptions_and_marked_on_every_overload(tmp_path, table, message):
+    keys = keys_beside(tmp_path, "text_limits.tab", table, LOOKUPS, message)
+    if keys is None:
+        return
+    held = dict(re.findall(r"struct (\w+) : rows::\w+<A\b[^}]*?limits\[\] = \"([^\"]*)\"", keys))
+    # each overload's letters stand at its parameters' places; a looked-up
+    # text's is a capital
+    assert held == {"Find_000": "a", "Find_001": "-a", "Take_000": "S", "set_Label": "S"}

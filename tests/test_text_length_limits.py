@@ -7,7 +7,9 @@ an import's). Every road that gives one takes a text at its limit and
 refuses one past it, naming the limit, with nothing changed; a copy of a sheet, a workbook or a style brings what its
 source took. No file the stand-in loads carries any of them (a CSV or TSV
 text holds only cells), so the only load road is a JSON import's codes,
-which its layout options hold as they are set."""
+which its layout options hold as they are set. A text that names cells, a
+sheet or a table column, and a text a cell converts, is read no further
+than its limit where the script keeps it."""
 import json
 import os
 import re
@@ -354,13 +356,17 @@ imports = velto.ImportTableOptions()
 imports.number_formats = ["0.00"]
 links = sheet.hyperlinks
 link = links[links.add("E5", "E5", "https://example.com", "kept", "tip")]
+grid.get("A21").put_value("Fruit")
+tables = sheet.list_objects
+column = tables[tables.add(20, 0, 22, 1, True)].list_columns[0]
+book.worksheets.add("Other")
 
 def state():
     return [sheet.name, len(book.worksheets), [n.text for n in names], name.refers_to, cell.value,
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
             labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
-            [grid.get(4, column).value for column in range(5)]]
+            [grid.get(4, c).value for c in range(5)], column.name, book.worksheets.active_sheet_name]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -402,6 +408,16 @@ roads = {
     "JSON import escaped": lambda: import_json(payload),
     "JSON import going on after it": lambda: import_json(payload),
     "JSON import key": lambda: import_json(payload),
+    "put_value converted": lambda: cell.put_value(text, True),
+    "range put_value converted": lambda: block.put_value(text, True, False),
+    "cell by name": lambda: grid.get(text),
+    "range by address": lambda: grid.create_range(text),
+    "range by its corners": lambda: grid.create_range("A1", text),
+    "sheet by name": lambda: book.worksheets.get(text),
+    "add_copy by name": lambda: book.worksheets.add_copy(text),
+    "remove_by_name": lambda: book.worksheets.remove_by_name(text),
+    "active_sheet_name": lambda: setattr(book.worksheets, "active_sheet_name", text),
+    "table column name": lambda: setattr(column, "name", text),
 }
 # The JSON text of a row, made only where its road is taken: the text as it
 # is, every letter an escape, after a lone half's escape and followed by
@@ -422,8 +438,8 @@ before_state = state()
 reset_peak()
 before = peak()
 try:
-    roads[%(road)r]()
-    refusal = None
+    found = roads[%(road)r]()
+    refusal = None if found is None else "found %%r" %% found
 except RuntimeError as error:
     refusal = str(error)
 print(json.dumps([refusal, peak() - before, state() == before_state]))
@@ -471,7 +487,18 @@ LIMITED_ROADS = {
     "ods field custom_format": CODE_PAST, "JSON layout number_format": CODE_PAST,
     "tick labels number_format": CODE_PAST, "import number_formats": CODE_PAST,
 }
-QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255}
+CELL_NAME = "Proxy error(System.ArgumentException): Invalid cell name '%s': a cell name has at most 255 characters"
+AREA = "Proxy error(System.ArgumentException): Invalid area '%s': an area's address has at most 511 characters"
+NO_SHEET = "Proxy error(System.ArgumentException): The workbook has no sheet named '%s'"
+LIMITED_ROADS.update({
+    "put_value converted": CELL_TEXT % "A1", "range put_value converted": CELL_TEXT % "B1",
+    "cell by name": CELL_NAME, "range by address": AREA, "range by its corners": CELL_NAME,
+    # a name no sheet has gives no sheet
+    "sheet by name": None,
+    "add_copy by name": NO_SHEET, "remove_by_name": NO_SHEET, "active_sheet_name": NO_SHEET,
+    "table column name": counted("A table column", "name", 32767),
+})
+QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255, CELL_NAME: 255, AREA: 511, NO_SHEET: 31}
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory past the script's own text
 
 
@@ -497,6 +524,31 @@ def test_a_cell_takes_a_text_far_past_the_limit_while_the_settings_do_not_check_
     assert done.returncode == 0, done
     refusal, _, length = json.loads(done.lines[-1])
     assert (refusal, length) == (None, FIFTY_MI)
+
+
+# A converted text is read once its spaces are passed where the script
+# keeps them: a number amid 50 Mi spaces is the number, at the cost of the
+# number's text, and a cell's style takes its typed format.
+CONVERTED_AMID_SPACES = PEAK + """
+import json
+import zorvex.velto as velto
+grid = velto.Workbook().worksheets[0].vevad
+text = " " * %(half)d + "12%%" + " " * %(half)d
+reset_peak()
+before = peak()
+grid.get("A1").put_value(text, True, True)
+grid.create_range("B1:C2").put_value(text, True, True)
+grown = peak() - before
+print(json.dumps([grown, [grid.get(name).value for name in ("A1", "B1", "C2")], grid.get("C2").get_style().number]))
+"""
+
+
+def test_a_converted_text_amid_far_more_spaces_than_a_cell_holds_is_read_between_them(run):
+    done = run(CONVERTED_AMID_SPACES % {"half": FIFTY_MI // 2}, env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
+    assert done.returncode == 0, done
+    grown, values, number = json.loads(done.lines[-1])
+    assert values == [0.12] * 3 and number == 9
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to read a number amid 50 Mi spaces" % grown
 
 
 # The head a refusal quotes of a name far past its length is cut at whole

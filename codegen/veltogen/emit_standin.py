@@ -9,6 +9,7 @@ from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS
 from .options import is_options
 from .properties import holds_format_code, refuses_setter
+from .text_limits import parameter_limit, property_limit
 
 
 def record(kind):
@@ -55,9 +56,9 @@ class Row:
     template of row_keys.h), kind of value, function type, the letters of
     its parameters after the object and what its values are made of."""
 
-    def __init__(self, entry, role, kind, ret, params, letters="", of=None, net_name=None, options=""):
+    def __init__(self, entry, role, kind, ret, params, letters="", of=None, net_name=None, options="", limits=""):
         self.entry, self.role, self.kind, self.ret, self.params = entry, role, kind, ret, params
-        self.letters, self.of, self.options = letters, of, options
+        self.letters, self.of, self.options, self.limits = letters, of, options, limits
         self.net_name = net_name  # the .NET member's name: a method's, or the property a value is kept under
         self.marks = []  # the row's constexpr marks that are true (row_keys.h)
         self.initial = 0  # what a getter reads before anything was set
@@ -74,6 +75,8 @@ class Row:
             strings.append("of[] = %s" % self.of)
         if "o" in self.options:
             strings.append("options[] = %s" % c_string(self.options))
+        if self.limits.strip("-"):
+            strings.append("limits[] = %s" % c_string(self.limits))
         marks = "".join(" static constexpr bool %s = true;" % mark for mark in self.marks)
         if self.initial:
             marks += " static constexpr double initial = %r;" % float(self.initial)
@@ -90,20 +93,23 @@ def valued(entry, role, tag, kind, ret, params, letters="", net_name=None):
 
 
 def arguments(m, ctor=False):
-    """The native parameters of a method's arguments, their letters and
-    their options marks (o: an options object, options.py); a constructor
-    leaves its by-reference slots unset."""
-    params, letters, options = [], "", ""
+    """The native parameters of a method's arguments, their letters, their
+    options marks (o: an options object, options.py) and the limits that
+    hold their texts (text_limits.py); a constructor leaves its
+    by-reference slots unset."""
+    params, letters, options, limits = [], "", "", ""
     echo = echoed(m)
     for i, p in enumerate(m.params):
         params.append(native_arg(p.kind))
         letters += "e" if i == echo else logged(p.kind, p.name)
         options += "o" if is_options(p.kind) and not p.ref else "-"
+        limits += parameter_limit(m, i)
         if p.ref:
             params.append(out_slot(p.kind) + "*")
             letters += "0" if ctor else record(p.kind).standin.echo
             options += "-"
-    return params, letters, options
+            limits += "-"
+    return params, letters, options, limits
 
 
 def marked(row, t, m):
@@ -141,17 +147,17 @@ def rows_of(t):
         instance = role in ("get", "set", "sq_item") or (role == "call" and not m.static)
         self_param = ["ClrHandle"] if instance else []
         if role == "ctor":
-            params, letters, options = arguments(m, ctor=True)
-            rows.append(Row(entry.name, "New", None, "ClrHandle", params, letters, options=options))
+            params, letters, options, limits = arguments(m, ctor=True)
+            rows.append(Row(entry.name, "New", None, "ClrHandle", params, letters, options=options, limits=limits))
         elif role == "call":
-            params, letters, options = arguments(m)
+            params, letters, options, limits = arguments(m)
             ret, out = result_native(m.result)
             if out:
                 params.append(out + "*")
                 letters += "o"
             row = valued(entry.name, "Call" if instance else "StaticCall", record(m.result).standin.default,
                          m.result, ret, self_param + params, letters, m.name)
-            row.options = options
+            row.options, row.limits = options, limits
             if instance and getattr(m, "writes", None):
                 row.marks.append("placed")
             rows.append(marked(row, t, m))
@@ -174,6 +180,7 @@ def rows_of(t):
                 row.marks.append("format_code")
             if instance and getattr(m, "writes", None):
                 row.marks.append("placed")
+            row.limits = property_limit(m) or ""
             rows.append(row)
         elif role == "sq_item":
             gives_class = isinstance(m.result, ClassType)

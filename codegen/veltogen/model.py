@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import casts, defaults, elements, kinds, list_rules, modelled, properties, sheet_copies
+from . import casts, defaults, elements, kinds, list_rules, modelled, properties, sheet_copies, text_limits
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -383,6 +383,7 @@ def load(api_root):
     list_rules.attach(api, list_rules.load(api_root))
     properties.attach(api, properties.load(api_root))
     sheet_copies.attach(api, sheet_copies.load(api_root))
+    text_limits.attach(api, text_limits.load(api_root))
     return api
 
 

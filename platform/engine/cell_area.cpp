@@ -96,6 +96,13 @@ CellArea parse_area(std::string_view address) {
     return area_from_names(first, second);
 }
 
+void check_area_address_length(const LentText& address) {
+    const int64_t most = limits::kAreaAddressLength.most;
+    if (utf16_length(address, most) > most)
+        fail(exception_types::kArgument, "Invalid area '" + quoted_head(address, most) + "': an area's address has at most " +
+                                             std::to_string(most) + " characters");
+}
+
 CellArea area_from_names(std::string_view start_cell, std::string_view end_cell) {
     const CellPosition a = cell_name_to_index(start_cell), b = cell_name_to_index(end_cell);
     return ordered(a.row, a.column, b.row, b.column);

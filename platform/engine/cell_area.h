@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lent_text.h"
+
 namespace engine {
 
 // The lines from `first` to `last`, inclusive, or the place `at` moved by
@@ -64,6 +66,9 @@ void validate_area(const CellArea& area);
 std::string area_name(const CellArea& area);
 // Reads "B2:C3", "C3:B2" (put in order), "B2", whole columns "B:D" and whole rows "2:5".
 CellArea parse_area(std::string_view address);
+// Refuses an address past an area's length where the script keeps it,
+// quoting its head, as parse_area refuses one it cannot read.
+void check_area_address_length(const LentText& address);
 // The area from two cell names, in order.
 CellArea area_from_names(std::string_view start_cell, std::string_view end_cell);
 

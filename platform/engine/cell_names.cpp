@@ -69,6 +69,13 @@ void check_column_index(int32_t column, const char* what) {
              std::string(what) + " " + std::to_string(column) + " is outside 0 to " + std::to_string(kMaxColumn));
 }
 
+void check_cell_name_length(const LentText& cell_name) {
+    const int64_t most = limits::kCellNameLength.most;
+    if (utf16_length(cell_name, most) > most)
+        fail(exception_types::kArgument, "Invalid cell name '" + quoted_head(cell_name, most) +
+                                             "': a cell name has at most " + std::to_string(most) + " characters");
+}
+
 CellPosition cell_name_to_index(std::string_view cell_name) {
     if (cell_name.empty()) bad_name("cell", cell_name, "the name is empty");
     size_t pos = 0;

@@ -19,6 +19,9 @@ struct CellPosition {
 };
 
 CellPosition cell_name_to_index(std::string_view cell_name);
+// Refuses a name past a cell name's length where the script keeps it,
+// quoting its head, as cell_name_to_index refuses one it cannot read.
+void check_cell_name_length(const LentText& cell_name);
 std::string cell_index_to_name(int32_t row, int32_t column);
 int32_t column_name_to_index(std::string_view column_name);
 std::string column_index_to_name(int32_t column);

@@ -40,6 +40,14 @@ inline constexpr Limit kFormulaLength{"length of a cell's formula", 0, 8192};
 inline constexpr Limit kNameFormulaLength{"length of a defined name's formula", 0, kFormulaLength.most};
 inline constexpr Limit kHeaderFooterLength{"length of a header's or footer's text", 0, 255};
 inline constexpr Limit kFormatCodeLength{"length of a number format code", 0, 255};
+// Held where a text names cells, in UTF-16 units: a cell's name, with room
+// for leading zeros in its row, and an area's, two names about a colon. A
+// longer one names no cell, so it is refused unread.
+inline constexpr Limit kCellNameLength{"length of a cell's name", 1, 255};
+inline constexpr Limit kAreaAddressLength{"length of an area's address", 1, 2 * kCellNameLength.most + 1};
+// A file's path: no system opens one of more bytes, and a unit is a byte
+// at the least.
+inline constexpr Limit kPathLength{"length of a file's path", 1, 4096};
 // The stand-in's own bounds: a call that would build more cells than this
 // at once, or read JSON nested deeper, is refused before it allocates or
 // recurses, so that hostile input cannot exhaust memory or the stack.

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "letter_case.h"
 #include "listeners.h"
+#include "sheet_limits.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,10 @@ void rename_in_formulas(Vevad& grid, const SheetRenames& renames, const std::str
 // keeps beside its cells does.
 void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy, bool checked) {
     if (source != copy) rename_in_formulas(grid, {{source, copy}}, copy, checked);
+}
+
+[[noreturn]] void no_sheet_named(const std::string& quoted) {
+    fail(exception_types::kArgument, "The workbook has no sheet named '" + quoted + "'");
 }
 
 }  // namespace
@@ -196,7 +201,7 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
 
 int32_t WorksheetCollection::add_copy(const std::string& sheet_name) {
     const int32_t index = index_of(sheet_name);
-    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    if (index < 0) no_sheet_named(sheet_name);
     return add_copy(index);
 }
 
@@ -215,8 +220,17 @@ void WorksheetCollection::remove_at(int32_t index) {
 
 void WorksheetCollection::remove_by_name(const std::string& sheet_name) {
     const int32_t index = index_of(sheet_name);
-    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    if (index < 0) no_sheet_named(sheet_name);
     remove_at(index);
+}
+
+bool past_every_sheet_name(const LentText& name) {
+    constexpr int64_t kMostUnits = 2 * limits::kSheetNameLength.most;
+    return utf16_length(name, kMostUnits) > kMostUnits;
+}
+
+void refuse_unknown_sheet(const LentText& name) {
+    no_sheet_named(past_every_sheet_name(name) ? quoted_head(name, limits::kSheetNameLength.most) : utf8_of(name));
 }
 
 void WorksheetCollection::move(int32_t from, int32_t to) {
@@ -258,7 +272,7 @@ const std::string& WorksheetCollection::active_sheet_name() const { return sheet
 
 void WorksheetCollection::set_active_sheet_name(const std::string& sheet_name) {
     const int32_t index = index_of(sheet_name);
-    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    if (index < 0) no_sheet_named(sheet_name);
     active_ = index;
 }
 

@@ -84,6 +84,12 @@ int64_t sheet_name_units(const std::string& name);
 // whatever they are, quoting its head; a shorter one is left to
 // validate_sheet_name.
 void check_sheet_name_length(const LentText& name);
+// A name a sheet is looked up by, as a script hands it, before it is copied:
+// whether it has more units than twice 31, which no sheet's name has.
+bool past_every_sheet_name(const LentText& name);
+// ArgumentException for a name no sheet of the workbook has, quoting no
+// more of it than a sheet name holds.
+[[noreturn]] void refuse_unknown_sheet(const LentText& name);
 // `proposal` made into a name validate_sheet_name accepts: each character
 // no sheet name may hold, and an apostrophe at either end, becomes
 // `replacement` (UTF-8, one character), and the name is cut to 31 UTF-16

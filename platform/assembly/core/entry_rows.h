@@ -21,6 +21,7 @@
 #include "boxed_values.h"
 #include "cast_entries.h"
 #include "format_codes.h"
+#include "text_limits.h"
 #include "list_capacity.h"
 #include "options_taken.h"
 #include "printed_classes.h"
@@ -328,14 +329,14 @@ R method_result(P&... p) {
 struct Constructor {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
-        if (announce_row<Key>(p...) || !options_held<Key>(p...)) return failure<R>();
+        if (announce_row<Key>(p...) || !options_held<Key>(p...) || !texts_held<Key>(p...)) return failure<R>();
         return construct_owned(Key::owner::name);
     }
 };
 struct Method {
     template <class Key, class Local, class R, class... P>
     static R answer(ClrHandle self, P... p) {
-        if (announce_row<Key, 1>(self, p...)) return failure<R>();
+        if (announce_row<Key, 1>(self, p...) || !texts_held<Key>(p...)) return failure<R>();
         if (!require_object(self)) return failure<R>();
         if constexpr (method_refuses<Key>()) {
             if (refuse_undone(Key::owner::name, Key::net_name)) return failure<R>();
@@ -348,7 +349,7 @@ struct Method {
 struct StaticMethod {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
-        if (announce_row<Key>(p...)) return failure<R>();
+        if (announce_row<Key>(p...) || !texts_held<Key>(p...)) return failure<R>();
         if constexpr (method_refuses<Key>()) {
             if (refuse_undone(Key::owner::name, Key::net_name)) return failure<R>();
         }
@@ -386,7 +387,7 @@ struct StaticGetter {
 struct Setter {
     template <class Key, class Local, class R, class V>
     static R answer(ClrHandle self, V value) {
-        if (announce_row<Key, 1>(self, value)) return;
+        if (announce_row<Key, 1>(self, value) || !texts_held<Key>(value)) return;
         ClrObject* object = require_object(self);
         if (!object) return;
         if (!refused_setter_takes<Key>(object, value)) return;
@@ -404,7 +405,7 @@ struct Setter {
 struct StaticSetter {
     template <class Key, class Local, class R, class V>
     static R answer(V value) {
-        if (announce_row<Key>(value)) return;
+        if (announce_row<Key>(value) || !texts_held<Key>(value)) return;
         Key::kind::store(static_object<typename Key::owner>(), Key::net_name, Key::of, value);
     }
 };

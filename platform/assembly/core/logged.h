@@ -20,6 +20,9 @@
 // work runs (options_taken.h): `logged<Key, Work>({kept<Options::get_X>, ...})`;
 // without a list it honours none of them.
 //
+// A key whose texts a declared limit holds (its limits[] letters) has each
+// counted where the script keeps it before the work runs (text_limits.h).
+//
 // A property is kept under its key's name (`kept<Key>`), so that a behaviour
 // reads and writes what the generated rows of the same property keep.
 #pragma once
@@ -35,6 +38,7 @@
 #include "format_codes.h"
 #include "options_taken.h"
 #include "refused_properties.h"
+#include "text_limits.h"
 
 namespace standin {
 
@@ -99,7 +103,7 @@ struct Entry<Key, Work, R(A...), Failed...> {
             bool refused;
             if constexpr (std::is_same_v<Role, rows::StaticGetter>) refused = announce(Key::owner::delegate, Key::member);
             else refused = rows::announce_row<Key>(a...);
-            if (refused || !options_held<Key>(a...)) return failed();
+            if (refused || !options_held<Key>(a...) || !texts_held<Key>(a...)) return failed();
             return guarded([&] { return Work(a...); });
         }
     }
@@ -114,7 +118,7 @@ struct Entry<Key, Work, R(A...), Failed...> {
         else if constexpr (std::is_same_v<Role, rows::Item>)
             refused = announce(Key::owner::delegate, Key::member, self, std::get<0>(std::tie(p...)));
         else refused = rows::announce_row<Key, 1>(self, p...);
-        if (refused || !options_held<Key>(p...)) return failed();
+        if (refused || !options_held<Key>(p...) || !texts_held<Key>(p...)) return failed();
         // A hand-written setter of a property classed refused takes no more
         // than the generated one would.
         if constexpr (std::is_same_v<Role, rows::Setter> && Key::refused) {

@@ -16,6 +16,7 @@
 
 #include "../binding/binding.h"
 #include "../rows/row_keys.h"
+#include "lettered_parameters.h"
 
 namespace standin {
 
@@ -71,19 +72,9 @@ void declare_honoured(std::vector<std::string> honoured) {
 template <class Key, class... P>
 bool options_held(const P&... p) {
     if constexpr (!takes_options<Key>) return true;
-    else {
-        bool held = true;
-        size_t at = 0;
-        auto one = [&](const auto& value) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ClrHandle>) {
-                if (held && at + 1 < sizeof Key::options && Key::options[at] == 'o')
-                    held = options_taken(value, declared_options<Key>());
-            }
-            ++at;
-        };
-        (one(p), ...);
-        return held;
-    }
+    else
+        return each_lettered<ClrHandle>(
+            Key::options, [](char, ClrHandle value) { return options_taken(value, declared_options<Key>()); }, p...);
 }
 
 }  // namespace standin

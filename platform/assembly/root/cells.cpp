@@ -4,6 +4,7 @@
 // to a cell agrees.
 #include "../core/logged.h"
 #include "../adapter/cell_formats.h"
+#include "../adapter/converted_texts.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "../../engine/typed_formats.h"
@@ -58,16 +59,21 @@ void put_double(CellObject* object, double v) {
 // built-in format a spreadsheet gives it; other values keep their format.
 // A converted text may become a number however long it is: it is measured
 // once converted, as the write measures it.
+// A converted text is read where the script keeps it; one that stays a
+// text is held as any text.
 void put_text(CellObject* object, const PyStringArg* v, bool converted, bool set_style) {
     write_cell(object, [&](engine::Cell& c) {
-        const std::optional<std::string> text = converted ? text_of(v) : held_text_of(c, v, false);
-        if (text)
-            c.put_string(*text, converted);
+        if (std::optional<ConvertedText> read = converted ? converted_text(v, c.worksheet()->vevad().uses_1904_dates()) : std::nullopt) {
+            c.set_value(std::move(read->value));
+            if (!set_style) return;
+            if (std::optional<int32_t> format = engine::typed_number_format(read->typed, c.value()))
+                give_number_format(c, object->book, *format);
+            return;
+        }
+        if (const std::optional<std::string> text = held_text_of(c, v, false))
+            c.put_string(*text, false);
         else
             c.put_null();
-        if (!text || !converted || !set_style) return;
-        if (std::optional<int32_t> format = engine::typed_number_format(*text, c.value()))
-            give_number_format(c, object->book, *format);
     });
 }
 void put_string(CellObject* object, const PyStringArg* v, bool converted) { put_text(object, v, converted, false); }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../adapter/cell_formats.h"
+#include "../adapter/converted_texts.h"
 #include "../adapter/engine_values.h"
 #include "../../engine/typed_formats.h"
 #include "../core/logged.h"
@@ -127,17 +128,18 @@ void set_value(RangeObject* object, const VariantArg* v) {
 }
 // With the style flag, every cell takes the format of a converted
 // percentage, date or time, as one cell's PutValue gives it.
-// A text kept as it is is measured where the script keeps it, before it is
-// copied into every cell; a converted one may become a number however long.
+// A text, kept as it is or as a converted one that stays a text, is
+// measured where the script keeps it, before it is copied into every cell;
+// a converted one is read there too (converted_texts.h).
 void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool set_style) {
     edit(object, [&](RangeObject& r) {
-        if (!converted) r.range.check_held(lent(v));
-        const std::optional<std::string> text = text_of(v);
         const bool date1904 = r.range.worksheet()->vevad().uses_1904_dates();
-        const engine::CellValue value =
-            !text ? engine::CellValue() : converted ? engine::convert_text(*text, date1904) : engine::CellValue(*text);
+        const std::optional<ConvertedText> read = converted ? converted_text(v, date1904) : std::nullopt;
+        if (!read) r.range.check_held(lent(v));
+        const std::optional<std::string> text = read ? std::nullopt : text_of(v);
+        const engine::CellValue value = read ? read->value : text ? engine::CellValue(*text) : engine::CellValue();
         r.range.set_value(value);
-        std::optional<int32_t> format = text && converted && set_style ? engine::typed_number_format(*text, value) : std::nullopt;
+        std::optional<int32_t> format = read && set_style ? engine::typed_number_format(read->typed, value) : std::nullopt;
         for (int32_t row = 0; format && row < r.range.row_count(); ++row)
             for (int32_t column = 0; column < r.range.column_count(); ++column)
                 give_number_format(r.range.get(row, column), r.book, *format);

@@ -25,6 +25,9 @@
 //             or settings object, which the binding holds to what the
 //             behaviour declares it honours before the behaviour runs, - for
 //             any other
+//   limits[]  the same native parameters, one letter each: the limit a
+//             text is held to before the behaviour runs
+//             (api/generic/text_limits.tab, core/text_limits.h), - for none
 // and these marks, false unless the key says otherwise:
 //   object_member  a member every object has (ToString, Equals, ...), which
 //             answers as on any object: every other method refuses unless
@@ -94,6 +97,7 @@ struct Row {
     static constexpr const char* of = nullptr;
     static constexpr const char* params = nullptr;
     static constexpr const char* options = nullptr;
+    static constexpr const char* limits = nullptr;
     static constexpr bool object_member = false;
     static constexpr bool engine_result = false;
     static constexpr bool refused = false;

@@ -341,6 +341,11 @@ void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, cons
     const engine::CellArea area = area_of_table(table.id);
     if (row_offset < 0 || column_offset < 0 || row_offset >= area.row_count() || column_offset >= area.column_count())
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
+    // A text is measured where the script keeps it, as a cell's own write
+    // measures it, before it is copied.
+    engine::LentText given;
+    if (lent_string(value, given))
+        engine::Cell(sheet, area.start_row + row_offset, area.start_column + column_offset).check_held(given, false);
     engine::CellValue cell = cell_value_of(value);
     const bool headers = get_int(&table, kept<ListObject::get_ShowHeaderRow>) != 0;
     if (headers && row_offset == 0) check_header(table, column_offset, cell);

@@ -1,0 +1,117 @@
+"""The limits that hold the texts a script hands in
+(api/generic/text_limits.tab): each parameter or property named there has
+its entry point's key carry the limit's letter (limits[]), and one check
+of the binding counts the text where the script keeps it, before the
+behaviour copies or converts any of it (platform/assembly/core/text_limits.h).
+A text past its limit is refused, quoting no more than the limit's worth
+of it; one the entry point only looks up, declared `absent`, names
+nothing, and the call answers as it answers for a name it does not find."""
+import os
+import re
+
+from .errors import DescriptionError
+from .tables import table_lines
+
+TABLE = os.path.join("generic", "text_limits.tab")
+PREFIX = "Zorvex.Velto."
+# Each limit's letter in a key's limits[]; an absent one's is its capital.
+LIMITS = {"cell-name": "a", "area-address": "r", "sheet-name": "s", "column-name": "c", "defined-name": "n",
+          "data-range": "d", "source-data": "o", "field-name": "f", "item-name": "i", "path": "p"}
+ABSENT = "absent"
+LINE = "a line is '<%s> [%s] <Type> <Property>|<Method>(<parameter>)...: <reason>'" % ("|".join(LIMITS), ABSENT)
+MEMBER = re.compile(r"^(\w+)(?:\((\w+)\))?$")
+# The names a parameter that names a cell goes by: declared cell-name, or
+# the build stops.
+CELL_NAMES = re.compile(r"(^c|C)ellName$|^(start|end|upperLeft|lowerRight)Cell$")
+
+
+def load(api_root):
+    """[(place, letter, type name, [(member, parameter or None)])]: empty
+    where the descriptions have no table."""
+    path = os.path.join(api_root, TABLE)
+    if not os.path.exists(path):
+        return []
+    lines = []
+    for where, words in table_lines(path):
+        head, colon, reason = " ".join(words).partition(":")
+        words = head.split()
+        if len(words) < 3 or words[0] not in LIMITS or not colon or not reason.strip():
+            raise DescriptionError(where, LINE)
+        letter = LIMITS[words.pop(0)]
+        if words[0] == ABSENT:
+            letter = letter.upper()
+            words.pop(0)
+        members = [MEMBER.match(word) for word in words[1:]]
+        if len(words) < 2 or not all(members):
+            raise DescriptionError(where, LINE)
+        lines.append((where, letter, words[0], [m.groups() for m in members]))
+    return lines
+
+
+def takes_text(kind):
+    return getattr(kind, "name", None) == "string"
+
+
+def attach(api, lines):
+    """Marks each declared property (`text_limit`) and each declared method
+    parameter (`text_limits`, by the parameter's place), and stops at a
+    member the descriptions do not give or one declared twice."""
+    for where, letter, type_name, members in lines:
+        t = api.by_full.get(PREFIX + type_name)
+        if t is None:
+            raise DescriptionError(where, "%s is not a described type" % type_name)
+        for member, parameter in members:
+            what = "%s.%s%s" % (type_name, member, "(%s)" % parameter if parameter else "")
+            if parameter is None:
+                mark_property(where, t, member, letter, what)
+            else:
+                mark_parameters(where, t, member, parameter, letter, what)
+    if lines:
+        check_cell_names(api)
+
+
+def check_cell_names(api):
+    """Stops at a text parameter named as a cell's name that no line declares
+    cell-name."""
+    for t in api.types:
+        for m in getattr(t, "methods", []):
+            for i, p in enumerate([] if m.pending else m.params):
+                if takes_text(p.kind) and CELL_NAMES.search(p.name) and parameter_limit(m, i) != LIMITS["cell-name"]:
+                    raise DescriptionError(m.where, "%s.%s(%s) names a cell by its name: declare it cell-name in api/%s"
+                                           % (t.net_name[len(PREFIX):], m.name, p.name, TABLE))
+
+
+def mark_property(where, t, name, letter, what):
+    found = [p for p in t.properties if p.name == name and p.writable and takes_text(p.setter_kind)]
+    if not found:
+        raise DescriptionError(where, "%s is no settable text" % what)
+    for p in found:
+        if getattr(p, "text_limit", None):
+            raise DescriptionError(where, "%s is declared twice" % what)
+        p.text_limit = letter
+
+
+def mark_parameters(where, t, name, parameter, letter, what):
+    """Every overload of the method with a text parameter of that name."""
+    marked = 0
+    for m in t.methods:
+        if m.name != name or m.pending:
+            continue
+        for i, p in enumerate(m.params):
+            if p.name == parameter and takes_text(p.kind) and not p.ref:
+                limits = m.__dict__.setdefault("text_limits", {})
+                if i in limits:
+                    raise DescriptionError(where, "%s is declared twice" % what)
+                limits[i] = letter
+                marked += 1
+    if not marked:
+        raise DescriptionError(where, "%s: no overload takes a text by that name" % what)
+
+
+def parameter_limit(m, i):
+    """The letter of the method's parameter at `i`, or '-'."""
+    return getattr(m, "text_limits", {}).get(i, "-")
+
+
+def property_limit(m):
+    return getattr(m, "text_limit", None)
