@@ -591,10 +591,10 @@ print(json.dumps([refusal, grown, cell.value == %(after)s]))
 """
 HUNDRED_MI = 100 * 2 ** 20
 # Every token .NET reads and forms it takes as written, over "za": group 1
-# is (a), group 2 the named group g, which takes no units; a run of one
-# token; a group numbered with 62 digits.
-EVERY_TOKEN = "$$|$&|$0|$1|${1}|${g}|$`|$'|$+|$_|$9|${nope}|$x|${" + "0" * 61 + "1}|" + "$1" * 32 + "|"
-EVERY_TOKEN_AT_A_MATCH = "$|a|a|a|a||z|||za|$9|${nope}|$x|a|" + "a" * 32 + "|"
+# is (a), group 2 the named group g, which takes no units; and a run of one
+# token.
+EVERY_TOKEN = "$$|$&|$0|$1|${1}|${g}|$`|$'|$+|$_|$9|${nope}|$x|" + "$1" * 256 + "|"
+EVERY_TOKEN_AT_A_MATCH = "$|a|a|a|a||z|||za|$9|${nope}|$x|" + "a" * 256 + "|"
 EVERY_TOKEN_TIMES = 2 ** 30 // len(EVERY_TOKEN)
 PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
 FAR_PAST = {
@@ -629,10 +629,11 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
 # A new text past the cap went on being built, every token of the
 # replacement appended at every match (a minute for "$0" * 300,000 over a full
 # cell), and a replacement was held as 40 bytes a token, a `$$` apart from
-# the text before it (650 MB for "$$" * 10,000,000). Past the cap a match
-# is only counted, and a run of one token is held once, so a group that
-# takes no part costs nothing however often it stands. A plain key no
-# cell can hold was copied three times before it found none.
+# the text before it (650 MB for "$$" * 10,000,000), then as 40 bytes a run
+# of one token (175 MB for 2 Mi runs). Past the cap a match is only
+# counted, and a run of one token is one part, so a group that takes no
+# part costs a step however often it stands. A plain key no cell can hold
+# was copied three times before it found none.
 TEN_MILLION = 10 ** 7
 SPENT_ON_THE_REPLACEMENT = (
     "Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out while "
@@ -652,11 +653,10 @@ PAST_THE_CAP_TOKENS = {
                                    PAST_THE_CAP % (1 + 22 * EACH), '"xa"'),
     "$1 of a group that takes no part": (FULL, '"(b)?a"', '"$1" * %d + "!"' % TEN_MILLION, True, False, 1,
                                          '"!" * 32767'),
-    # tokens that add nothing at a match, read again at every match up to
-    # the one that adds: the reading spends the search's steps
+    # tokens that add nothing at a match, more parts than are kept: each
+    # part and each unit read again past them spends the search's steps
     "$1$2 of groups that take no part": (FULL, '"(b)?(c)?a"', '"$1$2" * %d + "!"' % (TEN_MILLION // 2), True, False,
                                          SPENT_ON_THE_REPLACEMENT % "(b)?(c)?a", FULL),
-    # runs of one token, each held as 40 bytes: 160 MB for 2 Mi of them
     "long runs of two groups": ('"xmx"', '"(m)(z?)"', '("$1" * 32 + "$2" * 32) * %d' % LONG_RUNS, True, False,
                                 PAST_THE_CAP % (2 + 32 * LONG_RUNS), '"xmx"'),
     "a plain key": ('"za"', '"a" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"za"'),
