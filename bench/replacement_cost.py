@@ -17,12 +17,13 @@ import pattern_budget
 from pattern_budget import instructions
 
 MOST_OVER = 1.25  # a pattern's multiple at the most, as a multiple of its baseline
-# Whole words, padding and numbers, then the budget's ordinary patterns.
-PATTERNS = list(dict.fromkeys([r"\w+", r"^\s+|\s+$", r"[0-9]+"] + pattern_budget.PATTERNS))
-# Each pattern's replace by "$0" as a multiple of a plain replace of "the"
-# over the same cells, on the module built at e958e03 (4 replaces less 1).
+# Whole words, padding and numbers, then pattern_budget.py's ordinary
+# patterns: each one's replace by "$0" as a multiple of a plain replace of
+# "the" over the same cells, on the module built at e958e03 (4 replaces less
+# 1). A pattern measured is one measured there.
 BASELINES = {r"\w+": 2.452, r"^\s+|\s+$": 1.126, r"[0-9]+": 0.826, r"\b(\w+) \1\b": 2.419, r"(\w+)@(\w+)\.com": 0.892,
              r"(\d+):(\d+)": 0.708, r"(?<=\s)\w{5}(?=\s)": 1.895, r"\d{3}-\d{4}": 0.614, r"\bthe\b": 1.162}
+PATTERNS = list(BASELINES)
 PLAIN = 'wb.replace("the", "the", PLAIN)'
 # The cells of pattern_budget.py, and its options PATTERN and PLAIN, each
 # cell's text written LONGER times over: a replacement's cost is paid at

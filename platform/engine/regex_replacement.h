@@ -42,7 +42,7 @@ public:
     // reads again.
     void append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const;
 
-    // 16 bytes a part: a few megabytes however long the text.
+    // 16 bytes a part (Part): 4 MiB however long the text.
     static constexpr size_t kMostParts = size_t(1) << 18;
 
 private:
@@ -66,6 +66,7 @@ private:
         uint32_t at;
         int64_t count;
     };
+    static_assert(sizeof(Part) == 16, "kMostParts parts in 4 MiB");
     Item read(size_t at) const;
     std::optional<size_t> named(size_t& next) const;
     size_t read_number(size_t& at) const;
