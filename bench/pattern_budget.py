@@ -73,29 +73,14 @@ def measure(tree, patterns=PATTERNS, few=1, many=4, python=sys.executable):
     return {p: tuple(counted[s] for s in statements(p)) for p in patterns}, counted["plain(True)"]
 
 
-def options(doc, check, argv):
-    """The options of a bench of replaces over one tree, described by the
-    first line of its `doc`; `check` tells what --check fails."""
-    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tree", required=True, help="a package tree (build/<tag>/tree)")
     parser.add_argument("--few", type=int, default=1)
     parser.add_argument("--many", type=int, default=4)
     parser.add_argument("--python", default=sys.executable)
-    parser.add_argument("--check", action="store_true", help="exit 1 when " + check)
-    return parser.parse_args(argv)
-
-
-def verdict(check, past, what):
-    """The bench's exit status: 1 where it checks and some patterns are
-    `past` their goal, which it names after `what`."""
-    if check and past:
-        print("%s: %s" % (what, ", ".join(past)))
-        return 1
-    return 0
-
-
-def main(argv=None):
-    args = options(__doc__, "a pattern's budget costs past MOST_OVER", argv)
+    parser.add_argument("--check", action="store_true", help="exit 1 when a pattern's budget costs past MOST_OVER")
+    args = parser.parse_args(argv)
     figures, plain = measure(args.tree, PATTERNS, args.few, args.many, args.python)
     print("A replace by pattern over %d cells of prose, instructions per replace (callgrind, %d replaces less %d)"
           % (CELLS, args.many, args.few))
@@ -110,7 +95,10 @@ def main(argv=None):
             past.append(pattern)
         print(header % (pattern, "%.0f" % counted, "%.0f" % uncounted, "%.2f" % ratio, "%.2f" % (counted / plain),
                         "%.2f" % (uncounted / plain), "goal %s" % ("met" if ratio <= MOST_OVER else "missed")))
-    return verdict(args.check, past, "past %.2fx" % MOST_OVER)
+    if args.check and past:
+        print("past %.2fx: %s" % (MOST_OVER, ", ".join(past)))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

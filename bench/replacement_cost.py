@@ -48,7 +48,7 @@ def measure(tree, patterns=PATTERNS, few=1, many=4, python=sys.executable):
 
 
 def main(argv=None):
-    args = pattern_budget.options(__doc__, "a pattern's multiple is past MOST_OVER times its baseline", argv)
+    args = instructions.replace_options(__doc__, "a pattern's multiple is past MOST_OVER times its baseline", argv)
     multiples, plain = measure(args.tree, PATTERNS, args.few, args.many, args.python)
     print("A replace by \"$0\" over the cells of bench/pattern_budget.py, as a multiple of a plain replace of 'the' "
           "(%.0f instructions; callgrind, %d replaces less %d)" % (plain, args.many, args.few))
@@ -64,7 +64,7 @@ def main(argv=None):
             past.append(pattern)
         print(header % (pattern, "%.2f" % multiple, "%.2f" % baseline if baseline else "-", "%.2f" % ratio,
                         "goal %s" % ("met" if met else "missed")))
-    return pattern_budget.verdict(args.check, past, "past %.2fx its baseline" % MOST_OVER)
+    return instructions.verdict(args.check, past, "past %.2fx its baseline" % MOST_OVER)
 
 
 if __name__ == "__main__":
