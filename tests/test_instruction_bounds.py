@@ -388,7 +388,7 @@ def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
 # plain replace of them, against the same multiple on the module built
 # before the budget (bench/replacement_cost.py's BASELINES): a match's
 # replacement costs the units it appends and a step a part, where reading
-# it again at each match had cost `\w+` half as much again.
+# it again at each match had cost `\w+` 1.29 times its baseline.
 def test_a_replacement_costs_ordinary_patterns_what_it_cost_before_the_budget():
     skip_uncounted_trees()
     cost = bench_module("replacement_cost")

@@ -51,7 +51,6 @@ private:
     struct Token {
         Kind kind;
         size_t group;
-        bool operator==(const Token& other) const { return kind == other.kind && group == other.group; }
     };
     // What the text holds from `from` to `to`: a run of plain text, a `$$`,
     // or a token (`$+` is the group of the highest number).
