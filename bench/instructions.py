@@ -118,6 +118,27 @@ def measure(trees, calls, few, many, python, setup=SETUP):
     return figures
 
 
+def replace_options(doc, check, argv):
+    """The options of a bench of replaces over one tree, described by the
+    first line of its `doc`; `check` tells what --check fails."""
+    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
+    parser.add_argument("--tree", required=True, help="a package tree (build/<tag>/tree)")
+    parser.add_argument("--few", type=int, default=1)
+    parser.add_argument("--many", type=int, default=4)
+    parser.add_argument("--python", default=sys.executable)
+    parser.add_argument("--check", action="store_true", help="exit 1 when " + check)
+    return parser.parse_args(argv)
+
+
+def verdict(check, past, what):
+    """A bench's exit status: 1 where it checks and some calls are `past`
+    their goal, which it names after `what`."""
+    if check and past:
+        print("%s: %s" % (what, ", ".join(past)))
+        return 1
+    return 0
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tree", action="append", required=True, help="a package tree (build/<tag>/tree)")

@@ -590,6 +590,12 @@ grown = peak() - before
 print(json.dumps([refusal, grown, cell.value == %(after)s]))
 """
 HUNDRED_MI = 100 * 2 ** 20
+# Every token .NET reads and forms it takes as written, over "za": group 1
+# is (a), group 2 the named group g, which takes no units; and a run of one
+# token.
+EVERY_TOKEN = "$$|$&|$0|$1|${1}|${g}|$`|$'|$+|$_|$9|${nope}|$x|" + "$1" * 256 + "|"
+EVERY_TOKEN_AT_A_MATCH = "$|a|a|a|a||z|||za|$9|${nope}|$x|" + "a" * 256 + "|"
+EVERY_TOKEN_TIMES = 2 ** 30 // len(EVERY_TOKEN)
 PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
 FAR_PAST = {
     # (the key and the new text as the child writes them, whether the key is a pattern, the refusal)
@@ -602,6 +608,10 @@ FAR_PAST = {
                                            "\u2026': Capture group numbers must be less than or equal to Int32.MaxValue."),
     # two million `${` once took minutes to read
     "replacement of many ${": ('"a"', '"${" * %d + "}"' % 2 ** 21, True, PAST_THE_CAP % (2 ** 22 + 2)),
+    # a billion units of every token kind, and a `$` that ends them, once
+    # held as 40 bytes a run of one token
+    "replacement of every token kind": ('"(a)(?<g>b?)"', '%r * %d + "$"' % (EVERY_TOKEN, EVERY_TOKEN_TIMES), True,
+                                        PAST_THE_CAP % (2 + len(EVERY_TOKEN_AT_A_MATCH) * EVERY_TOKEN_TIMES)),
 }
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory
 
@@ -613,16 +623,17 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
     assert done.returncode == 0, done
     refusal, grown, unchanged = json.loads(done.lines[-1])
     assert (refusal, unchanged) == (expected, True)
-    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to refuse a text of 100 Mi units" % grown
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to refuse a text far past its limit" % grown
 
 
 # A new text past the cap went on being built, every token of the
 # replacement appended at every match (a minute for "$0" * 300,000 over a full
 # cell), and a replacement was held as 40 bytes a token, a `$$` apart from
-# the text before it (650 MB for "$$" * 10,000,000). Past the cap a match
-# is only counted, and a run of one token is held once, so a group that
-# takes no part costs nothing however often it stands. A plain key no
-# cell can hold was copied three times before it found none.
+# the text before it (650 MB for "$$" * 10,000,000), then as 40 bytes a run
+# of one token (175 MB for 2 Mi runs). Past the cap a match is only
+# counted, and a run of one token is one part, so a group that takes no
+# part costs a step however often it stands. A plain key no cell can hold
+# was copied three times before it found none.
 TEN_MILLION = 10 ** 7
 SPENT_ON_THE_REPLACEMENT = (
     "Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out while "
@@ -630,6 +641,7 @@ SPENT_ON_THE_REPLACEMENT = (
     "one search, which reading the replacement at each match spends too).")
 FULL = '"a" * 32767'
 EACH = TEN_MILLION // 24  # "$1", ten "b$" and "$0": 22 units a match
+LONG_RUNS = 2 ** 21  # 128 units each
 PAST_THE_CAP_TOKENS = {
     # (the cell's text, the key, the new text, whether the key is a pattern, whole cell, the answer, the text after)
     "$0 over a full cell": (FULL, '"a"', '"$0" * 300000', True, False, PAST_THE_CAP % (32767 * 300000), FULL),
@@ -641,10 +653,12 @@ PAST_THE_CAP_TOKENS = {
                                    PAST_THE_CAP % (1 + 22 * EACH), '"xa"'),
     "$1 of a group that takes no part": (FULL, '"(b)?a"', '"$1" * %d + "!"' % TEN_MILLION, True, False, 1,
                                          '"!" * 32767'),
-    # tokens that add nothing at a match, read again at every match up to
-    # the one that adds: the reading spends the search's steps
+    # tokens that add nothing at a match, more parts than are kept: each
+    # part and each unit read again past them spends the search's steps
     "$1$2 of groups that take no part": (FULL, '"(b)?(c)?a"', '"$1$2" * %d + "!"' % (TEN_MILLION // 2), True, False,
                                          SPENT_ON_THE_REPLACEMENT % "(b)?(c)?a", FULL),
+    "long runs of two groups": ('"xmx"', '"(m)(z?)"', '("$1" * 32 + "$2" * 32) * %d' % LONG_RUNS, True, False,
+                                PAST_THE_CAP % (2 + 32 * LONG_RUNS), '"xmx"'),
     "a plain key": ('"za"', '"a" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"za"'),
     "a plain key of CJK letters": ('"\\u4e00"', '"\\u4e00" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"\\u4e00"'),
     "a plain key as a whole cell": ('"za"', '"z" * %d' % HUNDRED_MI, '"X"', False, True, 0, '"za"'),
@@ -660,6 +674,58 @@ def test_a_replace_past_the_cap_stops_at_it(run, text, key, new_text, regex, who
     answer, grown, as_expected = json.loads(done.lines[-1])
     assert (answer, as_expected) == (expected, True)
     assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak than the texts the child holds" % grown
+
+
+# A reference of the replacement was read again at every match: its name
+# scanned, built and looked up, or its number read digit by digit, at each
+# of a thousand matches of no units, for over a minute a replace. Each
+# replace below ends, or is refused as a time-out with nothing changed,
+# within REFERENCES_CAP.
+REFERENCES_IN_CHILD = """
+import json, time
+import zorvex.velto as velto
+def replace(pattern, replacement, sheets):
+    book = velto.Workbook()
+    for _ in range(sheets - 1):
+        book.worksheets.add()
+    cells = [book.worksheets[k].vevad.get(0, 0) for k in range(sheets)]
+    for cell in cells:
+        cell.put_value("a" * 999)
+    options = velto.ReplaceOptions()
+    options.regex_key = True
+    started = time.perf_counter()
+    try:
+        answer = book.replace(pattern, replacement, options)
+    except RuntimeError as error:
+        answer = str(error)
+    return [answer, [cell.value for cell in cells], time.perf_counter() - started]
+out = {}
+for name, (first, second, times, sheets) in %r.items():
+    pattern = "(?<%%s>)(?<%%s>)" %% (first, second) if first.isalpha() else "()()"
+    out[name] = replace(pattern, ("${%%s}${%%s}" %% (first, second)) * times + "x", sheets)
+print(json.dumps(out))
+"""
+N = "N" * 60
+TWO_BYTES = "\u0100" * 60
+REFERENCES = {  # name: (the first reference, the second, how often both stand, the sheets of a cell each)
+    "names": (N, N[:-1] + "M", 30000, 2),
+    "names of two-byte letters": (TWO_BYTES, TWO_BYTES[:-1] + "\u0101", 35000, 1),
+    "numbers of 62 digits": ("0" * 61 + "1", "0" * 61 + "2", 30000, 2),
+}
+REFERENCES_CAP = 5 * (6 if "sanitize" in os.environ.get("VELTO_TREE", "") else 1)  # seconds a replace
+
+
+def test_references_of_the_replacement_are_read_once_not_at_every_match(run):
+    done = run(REFERENCES_IN_CHILD % REFERENCES, timeout=len(REFERENCES) * REFERENCES_CAP + 10)
+    assert done.returncode == 0, done
+    for name, (answer, values, seconds) in json.loads(done.lines[-1]).items():
+        assert seconds <= REFERENCES_CAP, "%s: %.1f s" % (name, seconds)
+        sheets = REFERENCES[name][3]
+        if isinstance(answer, int):  # .NET's: each empty match, and the text's end, replaced by "x"
+            assert (answer, values) == (sheets, ["x" + "ax" * 999] * sheets), name
+        else:
+            assert answer.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException)"), name
+            assert values == ["a" * 999] * sheets, name
 
 
 def test_a_plain_key_past_the_pattern_limit_is_taken(velto, book):

@@ -1,6 +1,7 @@
 #include "lent_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "utf8_text.h"
 
@@ -36,6 +37,12 @@ size_t find(const LentText& text, char c, size_t from) {
     return text.width == 1   ? find_unit<uint8_t>(text, c, from)
            : text.width == 2 ? find_unit<uint16_t>(text, c, from)
                              : find_unit<uint32_t>(text, c, from);
+}
+
+bool same_units(const LentText& text, size_t a, size_t b, size_t length) {
+    const char* bytes = static_cast<const char*>(text.data);
+    const size_t width = size_t(text.width);
+    return std::memcmp(bytes + a * width, bytes + b * width, length * width) == 0;
 }
 
 std::string utf8_of(const LentText& text) {

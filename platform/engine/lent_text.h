@@ -34,6 +34,9 @@ int64_t utf16_length(const LentText& text, int64_t most = INT64_MAX - 1);
 
 void append_utf16(std::u16string& out, const LentText& text);
 
+// Whether the `length` units from `a` are the ones from `b`.
+bool same_units(const LentText& text, size_t a, size_t b, size_t length);
+
 // Where the first `c` lies at or after `from`; the text's size where none does.
 size_t find(const LentText& text, char c, size_t from);
 

@@ -40,7 +40,7 @@ TextReplacer::TextReplacer(const LentText& key, const LentText& replacement, con
     if (!rule.regex) return;
     pattern_ = std::make_unique<CompiledPattern>(text_units(key_), !rule.case_sensitive, key_);
     const PatternSyntax& syntax = pattern_->syntax();
-    format_.emplace(replacement_, syntax.groups.size() - 1, syntax.names);
+    format_.emplace(replacement_, syntax.groups.size() - 1, syntax.names, rule.longest_text);
 }
 
 // Each match in turn, the text between them kept as it is, all of them one
