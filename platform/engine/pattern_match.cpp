@@ -290,15 +290,26 @@ int on_callout(pcre2_callout_block* block, void* data) {
     return folded ? folded_reference(compiled, *block, callout.value) : 0;
 }
 
-// Where the machine has no JIT the matcher interprets, under the same
-// limits; so does a backreference without regard to case, which the JIT
-// compares by ASCII letters only in units of 16 bits.
-bool interpreted(const PatternSyntax& syntax) {
-    static const bool jit = [] {
-        uint32_t available = 0;
-        return pcre2_config(PCRE2_CONFIG_JIT, &available) >= 0 && available == 1;
-    }();
-    return syntax.caseless_references || !jit;
+// The pattern read and compiled with `steps`: in place, or, where that
+// passes the matcher's compiled size or the lookbehinds it measures, with
+// each long piece written once, which is shorter than any of its uses and
+// has its lookbehinds measured once. What neither compiles is refused.
+void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& pattern, bool ignore_case, Steps steps) {
+    c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kInPlace, steps);
+    int error;
+    c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
+    if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
+        c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kShared, steps);
+        c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
+    }
+    if (c.code) return;
+    if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
+    // The matcher writes a group out once for each count of its repeat,
+    // and a class every partner of its letters.
+    if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
+        c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
+                 "to case whose letters have partners far apart)");
+    fail(exception_types::kArgument, "'" + c.shown + "' is not a regular expression: " + matcher_message(error));
 }
 
 }  // namespace
@@ -308,30 +319,13 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     Compiled& c = *compiled_;
     c.shown = shown;
     c.counted = g_steps_counted.load();
-    Steps steps = c.counted ? Steps::kCounted : Steps::kUncounted;
-    c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kInPlace, steps);
-    if (c.counted && interpreted(c.syntax)) {
-        steps = Steps::kInterpreted;
-        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kInPlace, steps);
-    }
-    int error;
-    c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
-    // Written in place, a pattern of long pieces may pass the matcher's
-    // compiled size, or the lookbehinds it measures; each piece written once
-    // is shorter than any of its uses, and its lookbehinds are measured once.
-    if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
-        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kShared, steps);
-        c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
-    }
-    if (!c.code) {
-        if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
-        // The matcher writes a group out once for each count of its repeat,
-        // and a class every partner of its letters.
-        if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
-            c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
-                     "to case whose letters have partners far apart)");
-        fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
-    }
+    read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted);
+    // Where the machine has no JIT the matcher interprets, under the same
+    // limits; so does a backreference without regard to case, which the
+    // JIT compares by ASCII letters only in units of 16 bits. Its steps are
+    // then written for the interpreter.
+    const bool jit = !c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0;
+    if (!jit && c.counted) read_and_compile(c, pattern, ignore_case, Steps::kInterpreted);
     c.string_callouts.assign(c.syntax.source.size() + 1, StringCallout{});
     pcre2_callout_enumerate(c.code.get(), note_string_callout, &c);
     c.context = pcre2_match_context_create(nullptr);
@@ -339,7 +333,7 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
     pcre2_set_heap_limit(c.context, uint32_t(limits::kPatternHeap.most));
     pcre2_set_callout(c.context, on_callout, &c);
-    if (!interpreted(c.syntax) && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0) {
+    if (jit) {
         c.stack = pcre2_jit_stack_create(32 * 1024, size_t(limits::kPatternStack.most), nullptr);
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }

@@ -789,11 +789,13 @@ private:
     }
 
     // The ranges and sets as the matcher's class members, and how many it
-    // compares a unit with; without regard to case every range gains the
-    // partners of its units.
+    // compares a unit with one by one (the units below 256 it looks up at
+    // once); without regard to case every range gains the partners of its
+    // units.
     std::u16string members(const ClassItems& items, size_t& count) const {
         std::u16string out;
-        count = items.ranges.size() + items.complements.size() + size_t(std::count(items.sets.begin(), items.sets.end(), u'\\'));
+        count = items.complements.size() + size_t(std::count(items.sets.begin(), items.sets.end(), u'\\'));
+        for (const auto& range : items.ranges) count += range.second >= 0x100;
         for (const auto& [least, most] : items.ranges) {
             append_unit(out, least);
             if (most != least) out += u'-', append_unit(out, most);
@@ -803,7 +805,7 @@ private:
             for (const auto& [least, most] : items.ranges)
                 for (auto it = std::lower_bound(partnered.begin(), partnered.end(), least); it != partnered.end() && *it <= most; ++it)
                     for (char16_t partner : same_letter_units(*it))
-                        if (partner < least || partner > most) append_unit(out, partner), ++count;
+                        if (partner < least || partner > most) append_unit(out, partner), count += partner >= 0x100;
         }
         return out + items.sets;
     }
