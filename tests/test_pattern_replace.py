@@ -682,8 +682,8 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
 TEN_MILLION = 10 ** 7
 SPENT_ON_THE_REPLACEMENT = (
     "Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out while "
-    "trying to match the pattern '%s' to an input string: its backtracking passed the stand-in's bound (the steps of "
-    "one search, which reading the replacement at each match spends too).")
+    "trying to match the pattern '%s' to an input string: its backtracking passed the stand-in's bound (the steps or "
+    "the time of one search, which reading the replacement at each match spends too).")
 FULL = '"a" * 32767'
 EACH = TEN_MILLION // 24  # "$1", ten "b$" and "$0": 22 units a match
 PAST_THE_CAP_TOKENS = {

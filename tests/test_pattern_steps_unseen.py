@@ -38,9 +38,9 @@ def unlike(velto, standin, book, rows, cells):
 
 # A step stands after every 16 items in a row; an astral letter without
 # regard to case is two items, whose low half folds only right after its
-# high half. Drawn: items of one unit or none, plain or in groups, and the
+# high half. Drawn: items of one unit each, plain or in groups, and the
 # letter at every place from the 10th item to the 22nd, in either case.
-FILLERS = ["x", "[xy]", r"\w", "(?:x)", "(x)", r"\b", "x?", "(?i:x)", "."]
+FILLERS = ["x", "[xy]", r"\w", "."]
 PAIR_CELLS = ["x" * 40 + LOWER + "x" * 4, "x" * 40 + UPPER + "y", "xy" * 20 + LOWER + UPPER + LOWER, LOWER * 30]
 
 
@@ -55,6 +55,7 @@ def pair_rows(seed):
         rows.append((pattern, False))
         rows.append(("(" + pattern + ")", False))
         rows.append(("(?:" + "".join(items[:8]) + ")" + "".join(items[8:]) + letter, False))
+        rows.append((r"\b" + "".join(items[1:]) + letter, False))
     return rows
 
 

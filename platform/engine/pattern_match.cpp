@@ -385,10 +385,11 @@ bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last
 void CompiledPattern::spend(uint64_t steps) const {
     Compiled& c = *compiled_;
     if (!c.counted) return;
-    if (steps > c.steps_left) c.time_out("the steps of one search, which reading the replacement at each match spends too");
+    // whichever bound it passes first, as a slower build reaches the time first
+    const char* bound = "the steps or the time of one search, which reading the replacement at each match spends too";
+    if (steps > c.steps_left) c.time_out(bound);
     c.steps_left -= steps;
-    if (std::chrono::steady_clock::now() > c.deadline)
-        c.time_out("the time of one search, which reading the replacement at each match spends too");
+    if (std::chrono::steady_clock::now() > c.deadline) c.time_out(bound);
 }
 
 std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {

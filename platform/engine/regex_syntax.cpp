@@ -854,7 +854,7 @@ private:
                 syntax.groups.push_back(uint32_t(i + 1));
             }
         const std::vector<Call> uses = pieces_used(syntax);
-        syntax.failing_callouts = last_end_ || syntax.caseless_references;
+        syntax.failing_callouts = last_end_;
         const std::vector<uint32_t> piece_groups = shared_groups(uses);
         size_t done = 0;
         for (const Call& use : uses) {

@@ -55,7 +55,10 @@ struct PatternSyntax {
     std::vector<uint32_t> groups;                        // by .NET number (0 the match): the matcher's number
     GroupNames names;
     bool caseless_references = false;                    // a backreference compares without regard to case
-    bool failing_callouts = false;                       // a callout may fail the way through it (\G, caseless_references)
+    // A callout may fail the way on past a repeat (\G's): the one before a
+    // backreference without regard to case stands where the matcher makes
+    // no repeat possessive, before a backreference.
+    bool failing_callouts = false;
 };
 
 // How the constructs the matcher compiles long are written (\b, \B, \w, \s
