@@ -1,7 +1,7 @@
 """A search's budget counts its steps at callouts written into the pattern;
 they change nothing the pattern matches. A pattern replaces alike with the
 steps counted, uncounted (velto_standin.set_pattern_steps(False)) and with
-its pieces shared, and as .NET answers where the answer is given."""
+its long constructs shared, and as .NET answers where the answer is given."""
 import random
 import re
 

@@ -55,7 +55,7 @@ private:
 // of a pattern, in units; 0 where it does not compile alone.
 size_t compiled_units(std::u16string_view source);
 
-// The most units a piece in the reader's syntax takes, where each of its
+// The most units a pattern in the reader's syntax takes, where each of its
 // alternatives takes a fixed count; npos otherwise.
 size_t longest_units(std::u16string_view source);
 

@@ -916,7 +916,7 @@ private:
 
     // Whether a group takes no more units than a few items do, so that a
     // backreference to it compares no more than they: written without a
-    // piece called or a reference, and of a length the matcher bounds
+    // shared construct's call or a reference, and of a length the matcher bounds
     // (every alternative of a fixed one, as a lookbehind holds).
     bool short_group(uint32_t group) const {
         if (group >= bodies_.size() || bodies_[group].empty()) return false;
