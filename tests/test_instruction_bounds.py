@@ -370,17 +370,20 @@ def test_a_pattern_past_the_length_limit_costs_less_than_the_same_key_taken_plai
 
 
 # The ordinary patterns of bench/pattern_budget.py, each replaced over its
-# sixty cells of prose with a search's budget of steps and without it (the
-# same reader and matcher with no step callouts): the budget counts only
-# where the matcher's work can repeat, so it costs each at most a quarter
-# over the same replace without it, where a callout before every item had
-# cost up to six times as much.
+# sixty cells of prose and sixty of data with a search's budget of steps
+# and without it (the same reader and matcher with no step callouts), all
+# in one run: the budget counts only where the matcher's work can repeat,
+# so it costs each at most a quarter over the same replace without it
+# (the few of COSTLIER their own bound), where a callout before every item
+# had cost up to six times as much, and a step after every repeat that
+# starts an attempt up to 1.9 times.
 def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
     skip_uncounted_trees()
     budget = bench_module("pattern_budget")
+    assert len(budget.PATTERNS) >= 40
     figures, _ = budget.measure(TREE, budget.PATTERNS, 1, 3, sys.executable)
     costly = ["%s: %.0f instructions with the budget, %.0f without it" % (pattern, counted, uncounted)
-              for pattern, (counted, uncounted) in figures.items() if counted > budget.MOST_OVER * uncounted]
+              for pattern, (counted, uncounted) in figures.items() if counted > budget.most_over(pattern) * uncounted]
     assert not costly, costly
 
 

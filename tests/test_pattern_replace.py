@@ -10,7 +10,7 @@ import re
 import pytest
 
 from support.child_peak import PEAK
-from support.patterns import drawn_patterns, replace_as_dotnet, replace_by_pattern, replaced_cell
+from support.patterns import PAD, drawn_patterns, replace_as_dotnet, replace_by_pattern, replaced_cell
 
 SIGMA, FINAL_SIGMA, LONG_S, KELVIN = "\u03c3", "\u03c2", "\u017f", "\u212a"
 
@@ -358,10 +358,6 @@ def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
 # or answered as .NET answers it; either way the child ends.
 FULL_CELL = "a" * 32767
 BROKEN_CELL = "a" * 20000 + "-" + "a" * 12766
-# Appended to a pattern, a tail that never matches and is past what the
-# matcher compiles in place, so the pattern takes the road of shared pieces
-# (see the shared pieces below).
-PAD = "(?:\\b\\B(?:\\b){1000})?"
 # A backreference compares its whole group at each try: 1,000 of them to a
 # group of 10,000 units, each failing at its last unit, at each place the
 # repeat comes to, or 600 without regard to case, whose units the check
@@ -379,10 +375,28 @@ RUNAWAYS = [  # (pattern, cell text, case_sensitive, .NET's answer: the cells re
     ("^(a+b)(?:" + "\\1|" * 600 + "a)*", SHORTER_GROUP_CELL, False, [1, "X"]),  # without regard to case: interpreted
 ]
 RUNAWAY = REPLACE_IN_CHILD + """
-print(json.dumps(replace(%r, %r, case_sensitive=%r)))
+started = time.perf_counter()
+print(json.dumps(replace(%r, %r, case_sensitive=%r) + [time.perf_counter() - started]))
 """
 # Room for the sanitizer's tree, about five times slower than the others.
-RUNAWAY_CAP = 60 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
+SLOWER = 6 if "sanitize" in os.environ.get("VELTO_TREE", "") else 1
+RUNAWAY_CAP = 10 * SLOWER
+# What a replace over a full cell takes at the most, answered or refused.
+MOST_SECONDS = 5 * SLOWER
+
+
+def check_ended_or_refused(pattern, out, answer):
+    """A replace's [count, text after] is .NET's answer, or [refusal, the cell
+    unchanged] a time-out naming the pattern, within MOST_SECONDS."""
+    *result, seconds = out
+    assert seconds < MOST_SECONDS, (pattern[:40], seconds)
+    if isinstance(result[0], int):
+        assert result == answer
+        return
+    message, unchanged = result
+    assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
+                              "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
+    assert unchanged is True
 
 
 @pytest.mark.parametrize("pattern, text, case_sensitive, answer", RUNAWAYS,
@@ -391,14 +405,56 @@ RUNAWAY_CAP = 60 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
 def test_a_runaway_over_a_full_cell_ends_or_is_refused_unchanged(run, pattern, text, case_sensitive, answer):
     done = run(RUNAWAY % (text, pattern, case_sensitive), timeout=RUNAWAY_CAP)
     assert done.returncode == 0, done
-    out = json.loads(done.lines[-1])
-    if isinstance(out[0], int):
-        assert out == answer
-        return
-    message, unchanged = out
-    assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
-                              "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
-    assert unchanged is True
+    check_ended_or_refused(pattern, json.loads(done.lines[-1]), answer)
+
+
+# A step over a class weighs what it compares: a unit passed by a class of
+# thousands of members was one step, so a runaway under nested repeats ran
+# for 20 s to a minute over a class's last member. And an attempt is
+# charged the units it scans where nothing after its repeat gives back: a
+# leading repeat scanned the rest of the cell from each place uncharged,
+# for minutes. Each family is matched compiled and, beside a backreference
+# without regard to case, interpreted, both in one child.
+# Each is written as the child builds it, a full cell's text being past
+# what a command line holds.
+MEMBERS = '"".join(chr(0x100 + 2 * i) for i in range(%d))'
+LAST = "chr(0x100 + 2 * %d)"
+INTERPRETED = '"(?:(z)(?i:\\\\1))?" + '
+NESTED = '"(?:[" + %s + "]*)*#"'
+ALTERNATIVES = '"(?:(?:a|" + "|".join("b%d" % i for i in range(1000)) + ")*)*#"'
+HOSTILE_FAMILIES = {  # name: ([compiled pattern, interpreted pattern], cell text, .NET's answer)
+    "4,000 members under nested repeats": ([NESTED % (MEMBERS % 4000), INTERPRETED + NESTED % (MEMBERS % 4000)],
+                                           LAST % 3999 + ' * 32765 + " #"', LAST % 3999 + ' * 32765 + " X"'),
+    "8,000 members under nested repeats": ([NESTED % (MEMBERS % 8000), INTERPRETED + NESTED % (MEMBERS % 8000)],
+                                           LAST % 7999 + ' * 32765 + " #"', LAST % 7999 + ' * 32765 + " X"'),
+    "a leading repeat that cannot give back": (['"[" + %s + "]*;|b"' % (MEMBERS % 8000),
+                                                '"[" + %s + "]*;|(?i:(b)\\\\1)"' % (MEMBERS % 8000)],
+                                               LAST % 7999 + ' * 32765 + " ;"', LAST % 7999 + ' * 32765 + " X"'),
+    "a leading repeat of a letter": (['"a*;|b"', '"a*;|(?i:(b)\\\\1)"'], '"a" * 32765 + " ;"', '"a" * 32765 + " X"'),
+    # each way back into the group tries a thousand alternatives that fail
+    # at their first unit, weighed a step: the search's clock ends it
+    "a thousand alternatives under nested repeats": ([ALTERNATIVES, INTERPRETED + ALTERNATIVES], '"a" * 32765 + " #"',
+                                                     '"a" * 32765 + " X"'),
+}
+FAMILY = REPLACE_IN_CHILD + """
+text = %s
+results = []
+for pattern in [%s]:
+    started = time.perf_counter()
+    results.append([pattern, replace(text, pattern) + [time.perf_counter() - started]])
+print(json.dumps([results, [1, %s]]))
+"""
+
+
+@pytest.mark.parametrize("name", HOSTILE_FAMILIES)
+def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(run, name):
+    patterns, text, answer = HOSTILE_FAMILIES[name]
+    done = run(FAMILY % (text, ", ".join(patterns), answer), timeout=2 * RUNAWAY_CAP)
+    assert done.returncode == 0, done
+    results, answer = json.loads(done.lines[-1])
+    assert len(results) == 2
+    for pattern, out in results:
+        check_ended_or_refused(pattern, out, answer)
 
 
 def test_each_cell_has_a_budget_of_its_own(velto, book):
@@ -637,8 +693,8 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
 TEN_MILLION = 10 ** 7
 SPENT_ON_THE_REPLACEMENT = (
     "Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out while "
-    "trying to match the pattern '%s' to an input string: its backtracking passed the stand-in's bound (the steps of "
-    "one search, which reading the replacement at each match spends too).")
+    "trying to match the pattern '%s' to an input string: its backtracking passed the stand-in's bound (the steps or "
+    "the time of one search, which reading the replacement at each match spends too).")
 FULL = '"a" * 32767'
 EACH = TEN_MILLION // 24  # "$1", ten "b$" and "$0": 22 units a match
 LONG_RUNS = 2 ** 21  # 128 units each

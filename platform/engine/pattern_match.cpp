@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -49,12 +50,15 @@ std::atomic<bool> g_steps_counted{true};
 // A pattern in the reader's syntax, compiled as every replace's is. The
 // reader's step callouts count the steps of a whole search (on_callout),
 // since the matcher's own count starts anew at every place a search starts.
-Code compile(std::u16string_view source, int& error) {
+// The matcher makes a repeat possessive where what follows cannot take
+// what it gives back, blind to a callout between; where a callout may fail
+// (`failing_callouts`), every repeat gives back as .NET's does.
+Code compile(std::u16string_view source, int& error, bool failing_callouts = false) {
     pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
     pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
     PCRE2_SIZE offset;
-    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF;
+    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF | (failing_callouts ? PCRE2_NO_AUTO_POSSESS : 0);
     Code code(pcre2_compile(units_of(source), source.size(), options, &error, &offset, compile));
     pcre2_compile_context_free(compile);
     return code;
@@ -103,6 +107,15 @@ size_t compiled_units(std::u16string_view source) {
     static const size_t empty = code_size(u"");
     const size_t size = code_size(source);
     return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
+}
+
+size_t longest_units(std::u16string_view source) {
+    int error;
+    const std::u16string behind = u"(?<=" + std::u16string(source) + u")";
+    const Code code = compile(behind, error);
+    uint32_t longest = 0;
+    if (!code || pcre2_pattern_info(code.get(), PCRE2_INFO_MAXLOOKBEHIND, &longest) != 0) return std::u16string::npos;
+    return longest;
 }
 
 bool takes_any_unit(std::u16string_view item, std::u16string_view units) {
@@ -163,6 +176,9 @@ struct CompiledPattern::Compiled {
     bool counted = true;                        // whether the search spends steps
     size_t attempt = PCRE2_UNSET;               // where the attempt of the last callout started
     uint64_t steps_left = 0;                    // of the current search's budget
+    uint64_t clock_mark = 0;                    // the steps left below which the clock is read next
+    std::chrono::steady_clock::time_point deadline;  // of the current search
+    bool out_of_time = false;                   // whether the last refusal was the clock's
     size_t last_seen = 0;                       // where the search's last callout stood
     std::vector<StringCallout> string_callouts; // by the place in the source of the item after each
 
@@ -170,6 +186,15 @@ struct CompiledPattern::Compiled {
         pcre2_match_data_free(data);
         pcre2_match_context_free(context);
         pcre2_jit_stack_free(stack);
+    }
+
+    // Whether the search is within its time, read every few thousand
+    // steps: the bound of a step weighed lighter than the work it stands for.
+    bool in_time() {
+        constexpr uint64_t kStepsBetweenReads = 4096;
+        clock_mark = steps_left > kStepsBetweenReads ? steps_left - kStepsBetweenReads : 0;
+        out_of_time = std::chrono::steady_clock::now() > deadline;
+        return !out_of_time;
     }
 
     [[noreturn]] void time_out(const std::string& bound) const {
@@ -187,22 +212,25 @@ struct CompiledPattern::Compiled {
 namespace {
 
 // Each callout is a step, and so is each unit the matcher passed over
-// since the last, and each unit the item after it compares: a repeat of
-// one item scans the text between two callouts, past it where it matches
-// (a*), or up to where it fails, in place (a{30000}, charged its least
-// units), and a backreference compares its group's units. The search ends,
-// as the matcher's own limit ends a match, once they pass the budget.
-bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block, uint64_t compared) {
+// since the last, `weight` steps each where a class of many members passed
+// them, and each unit the item after it compares: a repeat of one item
+// scans the text between two callouts, past it where it matches (a*), or
+// up to where it fails, in place (a{30000}, charged its least units), and
+// a backreference compares its group's units. The search ends, as the
+// matcher's own limit ends a match, once they pass the budget or the
+// search passes its time.
+bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block, uint64_t compared,
+                 uint64_t weight = 1) {
     if (!compiled.counted) return true;
     // An attempt's first callout counts the units from where it started.
     if (block.start_match != compiled.attempt) compiled.attempt = compiled.last_seen = block.start_match;
     const size_t at = block.current_position;
     const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
     compiled.last_seen = at;
-    const uint64_t steps = 1 + uint64_t(passed) + compared;
+    const uint64_t steps = 1 + uint64_t(passed) * weight + compared;
     if (steps > compiled.steps_left) return false;
     compiled.steps_left -= steps;
-    return true;
+    return compiled.steps_left >= compiled.clock_mark || compiled.in_time();
 }
 
 int note_string_callout(pcre2_callout_enumerate_block* block, void* data) {
@@ -255,10 +283,33 @@ int on_callout(pcre2_callout_block* block, void* data) {
     }
     const StringCallout& callout = compiled.string_callouts[block->pattern_position];
     if (callout.tag == kLeastUnitsTag) return spend_steps(compiled, *block, callout.value) ? 0 : PCRE2_ERROR_MATCHLIMIT;
+    if (callout.tag == kWeightedStepTag) return spend_steps(compiled, *block, 0, callout.value) ? 0 : PCRE2_ERROR_MATCHLIMIT;
     const bool folded = callout.tag == kCaselessReferenceTag;
     const uint64_t compared = compared_units(*block, callout.value);
     if (!spend_steps(compiled, *block, folded ? 2 * compared : compared)) return PCRE2_ERROR_MATCHLIMIT;
     return folded ? folded_reference(compiled, *block, callout.value) : 0;
+}
+
+// The pattern read and compiled with `steps`: in place, or, where that
+// passes the matcher's compiled size or the lookbehinds it measures, with
+// each long piece written once, which is shorter than any of its uses and
+// has its lookbehinds measured once. What neither compiles is refused.
+void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& pattern, bool ignore_case, Steps steps) {
+    c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kInPlace, steps);
+    int error;
+    c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
+    if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
+        c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kShared, steps);
+        c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
+    }
+    if (c.code) return;
+    if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
+    // The matcher writes a group out once for each count of its repeat,
+    // and a class every partner of its letters.
+    if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
+        c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
+                 "to case whose letters have partners far apart)");
+    fail(exception_types::kArgument, "'" + c.shown + "' is not a regular expression: " + matcher_message(error));
 }
 
 }  // namespace
@@ -268,26 +319,13 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     Compiled& c = *compiled_;
     c.shown = shown;
     c.counted = g_steps_counted.load();
-    const Steps steps = c.counted ? Steps::kCounted : Steps::kUncounted;
-    c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kInPlace, steps);
-    int error;
-    c.code = compile(c.syntax.source, error);
-    // Written in place, a pattern of long pieces may pass the matcher's
-    // compiled size, or the lookbehinds it measures; each piece written once
-    // is shorter than any of its uses, and its lookbehinds are measured once.
-    if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
-        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kShared, steps);
-        c.code = compile(c.syntax.source, error);
-    }
-    if (!c.code) {
-        if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
-        // The matcher writes a group out once for each count of its repeat,
-        // and a class every partner of its letters.
-        if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
-            c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
-                     "to case whose letters have partners far apart)");
-        fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
-    }
+    read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted);
+    // Where the machine has no JIT the matcher interprets, under the same
+    // limits; so does a backreference without regard to case, which the
+    // JIT compares by ASCII letters only in units of 16 bits. Its steps are
+    // then written for the interpreter.
+    const bool jit = !c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0;
+    if (!jit && c.counted) read_and_compile(c, pattern, ignore_case, Steps::kInterpreted);
     c.string_callouts.assign(c.syntax.source.size() + 1, StringCallout{});
     pcre2_callout_enumerate(c.code.get(), note_string_callout, &c);
     c.context = pcre2_match_context_create(nullptr);
@@ -295,10 +333,7 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
     pcre2_set_heap_limit(c.context, uint32_t(limits::kPatternHeap.most));
     pcre2_set_callout(c.context, on_callout, &c);
-    // Where the machine has no JIT the matcher interprets, under the same
-    // limits; so does a backreference without regard to case, which the
-    // JIT compares by ASCII letters only in units of 16 bits.
-    if (!c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0) {
+    if (jit) {
         c.stack = pcre2_jit_stack_create(32 * 1024, size_t(limits::kPatternStack.most), nullptr);
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }
@@ -308,10 +343,21 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
 
 CompiledPattern::~CompiledPattern() = default;
 
+// An instrumented build runs the same steps this many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowerBuild = 5;
+#else
+constexpr int kSlowerBuild = 1;
+#endif
+
 void CompiledPattern::new_search() const {
-    compiled_->steps_left = uint64_t(limits::kPatternSteps.most);
-    compiled_->last_seen = 0;
-    compiled_->attempt = PCRE2_UNSET;
+    Compiled& c = *compiled_;
+    c.steps_left = uint64_t(limits::kPatternSteps.most);
+    c.last_seen = 0;
+    c.attempt = PCRE2_UNSET;
+    c.out_of_time = false;
+    c.clock_mark = c.steps_left;
+    c.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kPatternTime.most * kSlowerBuild);
 }
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
@@ -331,7 +377,7 @@ bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last
         case PCRE2_ERROR_DEPTHLIMIT:
         case PCRE2_ERROR_HEAPLIMIT:
         case PCRE2_ERROR_JIT_STACKLIMIT:
-        case PCRE2_ERROR_NOMEMORY: c.time_out(matcher_message(found));
+        case PCRE2_ERROR_NOMEMORY: c.time_out(c.out_of_time ? "the time of one search" : matcher_message(found));
         default: fail(exception_types::kInvalidOperation, "'" + c.shown + "' could not be matched: " + matcher_message(found));
     }
 }
@@ -339,8 +385,11 @@ bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last
 void CompiledPattern::spend(uint64_t steps) const {
     Compiled& c = *compiled_;
     if (!c.counted) return;
-    if (steps > c.steps_left) c.time_out("the steps of one search, which reading the replacement at each match spends too");
+    // whichever bound it passes first, as a slower build reaches the time first
+    const char* bound = "the steps or the time of one search, which reading the replacement at each match spends too";
+    if (steps > c.steps_left) c.time_out(bound);
     c.steps_left -= steps;
+    if (std::chrono::steady_clock::now() > c.deadline) c.time_out(bound);
 }
 
 std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {

@@ -1,9 +1,9 @@
 // A replace's pattern compiled once, in UTF-16 units, for every cell it is
 // matched in. Matching runs on the heap under the engine's limits on the
-// steps of a whole search, and the backtracking depth, memory and stack of
-// one match (sheet_limits.h): a search that passes one is refused as .NET's
-// time-out is, a RegexMatchTimeoutException naming the pattern, so that no
-// text or pattern can crash or stall a replace.
+// steps and the time of a whole search, and the backtracking depth, memory
+// and stack of one match (sheet_limits.h): a search that passes one is
+// refused as .NET's time-out is, a RegexMatchTimeoutException naming the
+// pattern, so that no text or pattern can crash or stall a replace.
 #pragma once
 
 #include <memory>
@@ -33,7 +33,8 @@ public:
     void new_search() const;
     // What a replace does at each match beside the matcher (reading its
     // replacement again) spends the same budget: a time-out once the two
-    // together pass it, so that no search and its replacements outlast it.
+    // together pass it, or once the search passes its time, which each
+    // call reads, so that no search and its replacements outlast it.
     void spend(uint64_t steps) const;
     // The first match at or after `from`, or (`whole`) one that spans the
     // whole subject; false where there is none. \G stands at `last_end`,
@@ -53,6 +54,10 @@ private:
 // What a piece in the reader's syntax adds to the matcher's compiled form
 // of a pattern, in units; 0 where it does not compile alone.
 size_t compiled_units(std::u16string_view source);
+
+// The most units a pattern in the reader's syntax takes, where each of its
+// alternatives takes a fixed count; npos otherwise.
+size_t longest_units(std::u16string_view source);
 
 // Whether an item in the reader's syntax takes any of the units alone.
 bool takes_any_unit(std::u16string_view item, std::u16string_view units);

@@ -114,6 +114,14 @@ constexpr size_t kStraightItems = 16;
 // A counted repeat of one item that takes at least this many units is
 // charged them before it (kLeastUnitsTag); a shorter one is a few items.
 constexpr uint64_t kCountedLeast = 16;
+// The members of a class the matcher compares at about the cost of a
+// step: a class of more weighs a step for each as many, at every unit it
+// compares (kWeightedStepTag).
+constexpr size_t kMembersPerStep = 16;
+// What a repeat of one item met once an attempt scans without a step
+// (repeat_steps); a repeat's most count where it has none.
+constexpr uint64_t kFewUnits = 64;
+constexpr uint64_t kUnbounded = UINT64_MAX;
 
 template <class Entry, size_t N>
 const Entry* find_entry(const Entry (&table)[N], char16_t letter) {
@@ -200,7 +208,7 @@ public:
                 }
                 case u'*':
                 case u'+':
-                case u'?': quantifier(std::u16string(1, c), 1, c == u'+' ? 1 : 0, false); break;
+                case u'?': quantifier(std::u16string(1, c), 1, c == u'+' ? 1 : 0, c == u'?' ? 1 : kUnbounded); break;
                 case u'{':
                     if (!counted_quantifier()) begin_item(), literal(c, 1);
                     break;
@@ -222,6 +230,9 @@ private:
         size_t straight_at_open;  // the items before the group on the way into it
         bool alternatives;
         bool lookaround;
+        size_t capture = 0;       // the matcher's number of the group it captures, 0 for none
+        size_t body_at = 0;       // where its body begins in out_, and what was recorded there
+        size_t calls_at = 0, refs_at = 0;
     };
     // A place in what is written: in out_, and among the calls and
     // references recorded, which write nothing there until finish().
@@ -316,16 +327,35 @@ private:
     // ---- the budget's callouts ----
     Place here() const { return {out_.size(), calls_.size(), refs_.size()}; }
     // Every item tried in a row counts towards the next step callout.
+    // No step stands right after a high half, where the low half after it
+    // is folded with it as one letter (write_unit): the step waits an item.
     void begin_item() {
-        if (++straight_ > kStraightItems) step(), straight_ = 1;
+        if (++straight_ > kStraightItems && high_written_at_ != out_.size()) step(), straight_ = 1;
         item_ = here();
+        item_weight_ = 1;
         item_leading_ = leading_;
         last_group_ = false;
     }
     void step() {
         straight_ = 0;
-        if (steps_ == Steps::kCounted && !(step_end_ == here())) append_ascii(out_, "(?C" + std::to_string(kStepCallout) + ")");
+        if (steps_ != Steps::kUncounted && !(step_end_ == here())) append_ascii(out_, step_callout());
         step_end_ = here();
+        segment_weight_ = 1;
+    }
+    // A step that weighs each unit passed since the last as the heaviest
+    // item tried since does.
+    std::string step_callout() const {
+        if (segment_weight_ <= 1) return "(?C" + std::to_string(kStepCallout) + ")";
+        return std::string("(?C\"") + kWeightedStepTag + std::to_string(segment_weight_) + "\")";
+    }
+    // An item that compares more than a step's work at each unit: charged
+    // that before it, where every attempt that reaches it passes, and its
+    // weight on every unit passed up to the next step.
+    void weigh_item(uint64_t weight) {
+        if (weight <= 1 || steps_ == Steps::kUncounted) return;
+        item_weight_ = weight;
+        segment_weight_ = std::max(segment_weight_, weight);
+        append_ascii(out_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(weight) + "\")");
     }
     // A callout written where `at` stands, before what was written from
     // there on: the calls and references recorded since move with it.
@@ -338,24 +368,46 @@ private:
     }
     // A repeated group's body ends in a step, as each way round it may
     // repeat; a counted repeat of one item is charged the units it takes
-    // at the least before it, and a repeat that can give back or take
-    // more is a place the matcher comes back to.
-    void repeat_steps(uint64_t least, bool fixed) {
+    // at the least before it; and a repeat that can give back or take
+    // more is a place the matcher comes back to. But a repeat of one item
+    // that no such place stands before, on the first way through the
+    // pattern, is met once an attempt: it needs no step where it takes a
+    // few units at the most (each way on from it meets a step within a few
+    // items), and where every unit it gives back fails at once none either,
+    // or, interpreted, one only after the units it scans past a few dozen,
+    // so that every attempt is charged its scan without a callout at each.
+    void repeat_steps(uint64_t least, uint64_t most, bool lazy) {
         if (steps_ == Steps::kUncounted) return;
+        const bool once = !last_group_ && item_leading_ && item_weight_ == 1;
+        const size_t repeat_size = out_.size() - item_text_end_;
         if (last_group_) {
-            if (!(step_end_ == body_end_)) insert_callout(body_end_, "(?C" + std::to_string(kStepCallout) + ")");
+            if (!(step_end_ == body_end_)) insert_callout(body_end_, step_callout());
         } else if (least >= kCountedLeast) {
-            insert_callout(item_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(least) + "\")");
+            insert_callout(item_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(least * item_weight_) + "\")");
         }
-        if (fixed) return;
-        if (!last_group_ && item_leading_ && ends_possessive(item_text_end_)) return;
-        step();
+        if (most == least) return;
+        if (once && most == kUnbounded && !lazy && ends_possessive(item_text_end_))
+            return steps_ == Steps::kInterpreted ? scan_in_steps(least, repeat_size) : void();
         leading_ = false;
+        // compiled, a greedy one gives back at most what it scanned once a run
+        if (once && most == kUnbounded && !lazy && steps_ == Steps::kCounted) return;
+        if (!(once && most <= kFewUnits)) step();
+    }
+    // The repeat just written, of one item that gives back nothing it
+    // could use, as the same repeat taking what it can at once: its first
+    // few dozen units without a step, the rest with one after them.
+    void scan_in_steps(uint64_t least, size_t repeat_size) {
+        out_.resize(out_.size() - repeat_size);
+        const std::u16string item = out_.substr(out_.size() - (item_text_end_ - item_.out));
+        append_ascii(out_, "{" + std::to_string(least) + "," + std::to_string(std::max(least, kFewUnits)) + "}+(?:");
+        out_ += item;
+        append_ascii(out_, "++" + step_callout() + ")?+");
     }
     // Whether a repeat of one item that no place the matcher comes back to
     // stands before stands where what follows fails on every unit it
     // takes: before the end of the pattern or of its first alternative, or
-    // before a unit the item never takes, with only groups that close
+    // before a unit the item never takes (or the end of the text or of a
+    // line, where it never takes a line feed), with only groups that close
     // unrepeated between. Each unit it gives back then fails at once, and
     // what follows it is tried once an attempt, so the repeats of this kind
     // scan no more than the text left an attempt and need no callout.
@@ -374,6 +426,9 @@ private:
             if (frame.alternatives || frame.lookaround) return false;
             options = frame.saved;
         }
+        // the end of the text, or of a line, where the item never takes a line feed
+        const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
+        if (at_end) return !takes_any_unit(item, u"\n");
         // a unit written as itself, or as a backslash before one that is no word's
         const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
         const char16_t unit = p_[escaped ? next + 1 : next];
@@ -400,7 +455,7 @@ private:
     }
 
     // ---- quantifiers ----
-    void quantifier(const std::u16string& text, size_t length, uint64_t least, bool fixed) {
+    void quantifier(const std::u16string& text, size_t length, uint64_t least, uint64_t most) {
         const std::string shown = utf8_of(text);
         if (last_ == Last::kNothing) invalid("Quantifier '" + shown + "' following nothing.");
         if (last_ == Last::kQuantifier) invalid("Nested quantifier '" + shown + "'.");
@@ -408,9 +463,10 @@ private:
         item_text_end_ = out_.size();
         out_ += text;
         skip_blanks();
-        if (more() && p_[at_] == u'?') ++at_, out_ += u'?';
+        const bool lazy = more() && p_[at_] == u'?';
+        if (lazy) ++at_, out_ += u'?';
         skip_blanks();
-        repeat_steps(least, fixed);  // after the lazy mark, where the matcher comes back to
+        repeat_steps(least, most, lazy);  // after the lazy mark, where the matcher comes back to
         last_ = Last::kQuantifier;
         last_group_ = false;
     }
@@ -442,7 +498,7 @@ private:
         if (least > kMostRepeat || (bounded && most > kMostRepeat))
             refuse("a repeat count above " + std::to_string(kMostRepeat));
         std::u16string text = p_.substr(at_, next + 1 - at_);
-        quantifier(text, text.size(), least, bounded && most == least);
+        quantifier(text, text.size(), least, bounded ? most : kUnbounded);
         return true;
     }
 
@@ -455,11 +511,15 @@ private:
         frames_.push_back({options_, straight_, false, lookaround});
         options_ = next;
         out_ += opening;
+        frames_.back().body_at = out_.size();
+        frames_.back().calls_at = calls_.size();
+        frames_.back().refs_at = refs_.size();
         last_ = Last::kNothing;
     }
     void capture(std::string name) {
         captures_.push_back(std::move(name));
         push(options_, u"(");
+        frames_.back().capture = captures_.size();
     }
 
     void open_group() {
@@ -534,7 +594,12 @@ private:
         if (frames_.empty()) invalid("Too many )'s.");
         ++at_;
         if (frames_.back().alternatives) step();
-        options_ = frames_.back().saved;
+        const Frame& frame = frames_.back();
+        if (frame.capture && frame.calls_at == calls_.size() && frame.refs_at == refs_.size()) {
+            bodies_.resize(captures_.size() + 1);
+            bodies_[frame.capture] = out_.substr(frame.body_at);
+        }
+        options_ = frame.saved;
         frames_.pop_back();
         body_end_ = here();
         out_ += u')';
@@ -602,7 +667,10 @@ private:
         if (!more()) invalid("Illegal \\ at end of pattern.");
         const char16_t c = p_[at_];
         if (c == u'b' || c == u'B') return shared_atom(boundary(c == u'b'), true, 1);
-        if (const AnchorEscape* anchor = find_entry(kAnchorEscapes, c)) return atom(anchor->matcher, 1);
+        if (const AnchorEscape* anchor = find_entry(kAnchorEscapes, c)) {
+            last_end_ |= c == u'G';
+            return atom(anchor->matcher, 1);
+        }
         if (const SetEscape* set = find_entry(kSetEscapes, c))
             return shared_atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", set->shared, 1);
         if (c == u'p' || c == u'P') return atom(category(), 0);
@@ -720,10 +788,14 @@ private:
         else at_ = from;
     }
 
-    // The ranges and sets as the matcher's class members; without regard to
-    // case every range gains the partners of its units.
-    std::u16string members(const ClassItems& items) const {
+    // The ranges and sets as the matcher's class members, and how many it
+    // compares a unit with one by one (the units below 256 it looks up at
+    // once); without regard to case every range gains the partners of its
+    // units.
+    std::u16string members(const ClassItems& items, size_t& count) const {
         std::u16string out;
+        count = items.complements.size() + size_t(std::count(items.sets.begin(), items.sets.end(), u'\\'));
+        for (const auto& range : items.ranges) count += range.second >= 0x100;
         for (const auto& [least, most] : items.ranges) {
             append_unit(out, least);
             if (most != least) out += u'-', append_unit(out, most);
@@ -733,7 +805,7 @@ private:
             for (const auto& [least, most] : items.ranges)
                 for (auto it = std::lower_bound(partnered.begin(), partnered.end(), least); it != partnered.end() && *it <= most; ++it)
                     for (char16_t partner : same_letter_units(*it))
-                        if (partner < least || partner > most) append_unit(out, partner);
+                        if (partner < least || partner > most) append_unit(out, partner), count += partner >= 0x100;
         }
         return out + items.sets;
     }
@@ -742,7 +814,9 @@ private:
     // no such member: an alternation of classes, or lookaheads for [^...].
     void write_class(const ClassItems& items) {
         last_ = Last::kAtom;
-        const std::u16string positive = members(items);
+        size_t count;
+        const std::u16string positive = members(items, count);
+        weigh_item(1 + count / kMembersPerStep);
         if (items.complements.empty()) return write_piece((items.negated ? u"[^" : u"[") + positive + u"]", true);
         const auto set = [&](std::u16string_view opening, std::u16string_view units) {
             write_piece(std::u16string(opening) + std::u16string(units) + u"]", true);
@@ -780,6 +854,7 @@ private:
                 syntax.groups.push_back(uint32_t(i + 1));
             }
         const std::vector<Call> uses = pieces_used(syntax);
+        syntax.failing_callouts = last_end_;
         const std::vector<uint32_t> piece_groups = shared_groups(uses);
         size_t done = 0;
         for (const Call& use : uses) {
@@ -834,8 +909,19 @@ private:
         const std::string text = "\\g{" + std::to_string(group) + "}";
         syntax.caseless_references |= ref.ignore_case;
         if (ref.ignore_case) return "(?:(?C\"" + (kCaselessReferenceTag + std::to_string(group)) + "\")(?i:" + text + "))";
-        if (steps_ == Steps::kCounted) return "(?:(?C\"" + (kReferenceTag + std::to_string(group)) + "\")" + text + ")";
+        if (steps_ != Steps::kUncounted && !short_group(group))
+            return "(?:(?C\"" + (kReferenceTag + std::to_string(group)) + "\")" + text + ")";
         return "(?:" + text + ")";
+    }
+
+    // Whether a group takes no more units than a few items do, so that a
+    // backreference to it compares no more than they: written without a
+    // shared construct's call or a reference, and of a length the matcher bounds
+    // (every alternative of a fixed one, as a lookbehind holds).
+    bool short_group(uint32_t group) const {
+        if (group >= bodies_.size() || bodies_[group].empty()) return false;
+        const size_t longest = longest_units(bodies_[group]);
+        return longest != std::u16string::npos && longest <= kStraightItems;
     }
 
     uint32_t matcher_group(const PatternSyntax& syntax, const Reference& ref) const {
@@ -862,6 +948,8 @@ private:
     std::vector<std::string> captures_;  // in the order they open; a name, or empty
     std::set<std::string> named_;        // the names among them, each once
     std::vector<Reference> refs_;
+    std::vector<std::u16string> bodies_;  // by the matcher's number, each closed group's written without calls or references
+    bool last_end_ = false;  // a \G written
     Last last_ = Last::kNothing;
     // Pieces written once, by the number of their group among them, and
     // where each call of one stands.
@@ -879,6 +967,10 @@ private:
     Place step_end_{0, 0, 0};
     bool last_group_ = false;
     Place body_end_{0, 0, 0};
+    // What the current item and the heaviest since the last step weigh
+    // at each unit they pass.
+    uint64_t item_weight_ = 1;
+    uint64_t segment_weight_ = 1;
     // Whether no place the matcher comes back to stands before, on the
     // first way through the pattern; whether it held where the last item
     // began, and where that item's text ended before its quantifier.

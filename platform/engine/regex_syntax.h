@@ -55,6 +55,10 @@ struct PatternSyntax {
     std::vector<uint32_t> groups;                        // by .NET number (0 the match): the matcher's number
     GroupNames names;
     bool caseless_references = false;                    // a backreference compares without regard to case
+    // A callout may fail the way on past a repeat (\G's): the one before a
+    // backreference without regard to case stands where the matcher makes
+    // no repeat possessive, before a backreference.
+    bool failing_callouts = false;
 };
 
 // How the constructs the matcher compiles long are written (\b, \B, \w, \s
@@ -71,23 +75,32 @@ enum class Pieces { kInPlace, kShared };
 constexpr uint32_t kLastEndCallout = 1;
 // A step of a search's budget (pattern_match.h), written only where the
 // matcher's work can repeat: after a quantifier that can give back or
-// take more (but not a repeat tried once an attempt, whose every unit
-// given back fails at once), at the end of each alternative of a group
-// and of a repeated group's body, and after every few items in a row, so
-// that no way through the pattern does more than a few items' work
-// between two.
+// take more (but a repeat of one item met once an attempt not where it
+// takes a few units at the most, nor where every unit it gives back fails
+// at once, before the units it scans past a few dozen, unless it repeats
+// a class of many members), at the end of each alternative of a group and of a repeated
+// group's body, and after every few items in a row (never between the
+// halves of a pair), so that no way through the pattern does more than a
+// few items' work between two.
 constexpr uint32_t kStepCallout = 2;
 // The string callouts: before a backreference, its group's number after
 // kReferenceTag, or kCaselessReferenceTag where it compares without
-// regard to case; before a counted repeat of one item, the units it takes
-// at the least after kLeastUnitsTag, since it may scan them and fail in
-// place, passing no callout.
-constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag = 'n';
+// regard to case; before a counted repeat of one item, the steps of the
+// units it takes at the least after kLeastUnitsTag, since it may scan them
+// and fail in place, passing no callout; before a class of many members,
+// the steps of comparing one unit with them, the same way; and in place of
+// kStepCallout, where a class of many members was tried since the last
+// step, the steps each unit passed weighs after kWeightedStepTag.
+constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag = 'n', kWeightedStepTag = 'w';
 
 // Whether the steps are written: a bench leaves them out to measure what
 // the budget costs; \G and a backreference without regard to case keep
-// their callouts either way.
-enum class Steps { kCounted, kUncounted };
+// their callouts either way. Where the pattern is interpreted, a repeat of
+// one item met once an attempt that gives back nothing it could use is
+// charged the units it scans (kInterpreted): the JIT starts the next
+// attempt past what such a repeat took, the interpreter scans them again
+// from every place.
+enum class Steps { kCounted, kInterpreted, kUncounted };
 
 // `shown` is the pattern as a refusal names it.
 PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,

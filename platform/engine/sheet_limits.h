@@ -58,16 +58,22 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // steps of one search over a text, from every place it starts, and what
 // one match of it may take (pattern_match.h) before it is refused as
 // .NET's time-out refuses. A step is a callout where the matcher's work
-// can repeat, a unit passed over between callouts, or a unit a counted
-// repeat or a backreference compares (regex_syntax.h); a step stands for
-// a few items at the most. The steps stand for about half a second of a
+// can repeat, a unit passed over between callouts (a step for every 16
+// members of a class that passed it), or a unit a counted repeat or a
+// backreference compares (regex_syntax.h); a step stands for a few items
+// at the most. The steps stand for about half a second of a
 // compiled search and two and a half of an interpreted one (a runaway over
 // a full cell, measured): room for a search that is slow but ends, such
-// as one that walks a long cell from each of its places, and no more than
-// a script would wait.
+// as one that walks a long cell from each of its places compiled (the JIT
+// starts the next attempt past what a leading repeat took), and no more
+// than a script would wait. The steps are backed by the search's own
+// clock, as .NET bounds a search by its time: a step that stands for more
+// work than it is weighed stretches a search to this time and no further,
+// which leaves a replace over a full cell ending within 5 s.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
 inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 70000000};
+inline constexpr Limit kPatternTime{"milliseconds of one search by a pattern", 0, 3000};
 inline constexpr Limit kPatternDepth{"backtracking depth of one pattern match", 0, 1000000};
 inline constexpr Limit kPatternHeap{"memory of one pattern match in KiB", 0, 262144};
 inline constexpr Limit kPatternStack{"stack of one compiled pattern's match in bytes", 0, 16777216};

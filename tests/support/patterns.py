@@ -5,6 +5,11 @@ import random
 import sys
 
 
+# Appended to a pattern, a tail that never matches and is past what the
+# matcher compiles in place, so the pattern takes the road of shared pieces.
+PAD = "(?:\\b\\B(?:\\b){1000})?"
+
+
 def replace_by_pattern(velto, book, pattern, replacement, case_sensitive=True, whole_cell=False):
     options = velto.ReplaceOptions()
     options.regex_key = True
@@ -24,13 +29,14 @@ def replaced_cell(velto, book, pattern, replacement, text, case_sensitive=True):
 def replace_as_dotnet(compiled, text, replacement):
     """`text` with every match of a compiled `re` pattern replaced as .NET's
     Regex.Replace replaces: after a match of no units the next search starts
-    a unit on, where re.sub would try for a longer match at the same place."""
+    a unit on, where re.sub would try for a longer match at the same place.
+    `replacement` is a text, or a function of each match."""
     out, at, kept_from = [], 0, 0
     while at <= len(text):
         match = compiled.search(text, at)
         if not match:
             break
-        out.append(text[kept_from:match.start()] + replacement)
+        out.append(text[kept_from:match.start()] + (replacement(match) if callable(replacement) else replacement))
         kept_from = match.end()
         at = match.end() + (match.end() == match.start())
     return "".join(out) + text[kept_from:]

@@ -1,0 +1,143 @@
+"""A search's budget counts its steps at callouts written into the pattern;
+they change nothing the pattern matches. A pattern replaces alike with the
+steps counted, uncounted (velto_standin.set_pattern_steps(False)) and with
+its long constructs shared, and as .NET answers where the answer is given."""
+import random
+import re
+
+import pytest
+
+from support.patterns import PAD, replace_as_dotnet, replace_by_pattern
+
+UPPER, LOWER = "\U00010400", "\U00010428"  # one letter beyond the first plane, its two cases
+
+
+def replaced(velto, standin, book, pattern, cells, counted=True, case_sensitive=True):
+    grid = book.worksheets[0].vevad
+    for row, text in enumerate(cells):
+        grid.get(row, 0).put_value(text)
+    standin.set_pattern_steps(counted)
+    try:
+        replace_by_pattern(velto, book, pattern, "<$0>", case_sensitive=case_sensitive)
+    finally:
+        standin.set_pattern_steps(True)
+    return [grid.get(row, 0).value for row in range(len(cells))]
+
+
+def unlike(velto, standin, book, rows, cells):
+    """The rows whose replace is not the same counted, uncounted and shared."""
+    wrong = []
+    for pattern, case_sensitive in rows:
+        counted = replaced(velto, standin, book, pattern, cells, True, case_sensitive)
+        uncounted = replaced(velto, standin, book, pattern, cells, False, case_sensitive)
+        shared = replaced(velto, standin, book, pattern + PAD, cells, True, case_sensitive)
+        if not counted == uncounted == shared:
+            wrong.append((ascii(pattern), case_sensitive, ascii(counted), ascii(uncounted), ascii(shared)))
+    return wrong
+
+
+# A step stands after every 16 items in a row; an astral letter without
+# regard to case is two items, whose low half folds only right after its
+# high half. Drawn: items of one unit each, plain or in groups, and the
+# letter at every place from the 10th item to the 22nd, in either case.
+FILLERS = ["x", "[xy]", r"\w", "."]
+PAIR_CELLS = ["x" * 40 + LOWER + "x" * 4, "x" * 40 + UPPER + "y", "xy" * 20 + LOWER + UPPER + LOWER, LOWER * 30]
+
+
+def pair_rows(seed):
+    draw = random.Random(seed)
+    rows = []
+    for before in range(10, 23):
+        items = [draw.choice(FILLERS) for _ in range(before)]
+        letter = draw.choice([UPPER, LOWER, UPPER + LOWER, UPPER + "x"])
+        after = "".join(draw.choice(FILLERS) for _ in range(draw.randint(0, 3)))
+        pattern = "".join(items) + letter + after
+        rows.append((pattern, False))
+        rows.append(("(" + pattern + ")", False))
+        rows.append(("(?:" + "".join(items[:8]) + ")" + "".join(items[8:]) + letter, False))
+        rows.append((r"\b" + "".join(items[1:]) + letter, False))
+    return rows
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3])
+def test_a_letter_beyond_the_first_plane_folds_wherever_the_steps_fall(velto, standin, book, seed):
+    assert not unlike(velto, standin, book, pair_rows(seed), PAIR_CELLS)
+
+
+# \G stands where the last match ended: a repeat before it gives back to
+# stand there, as .NET's does, whatever follows the \G.
+REPEATS = ["?", "*", "+", "{0,2}", "{1,3}", "{2}", "{0,}", "??", "*?", "+?", "{0,2}?"]
+REPEATED = ["7", "[78]", r"\d", "(7)", "(?:7|8)", "(?>7)", "(?i:7)"]
+G_CELLS = ["b7", "b77b7", "7b778", "bb7b", "77", "b"]
+
+
+def last_end_rows(seed):
+    draw = random.Random(seed)
+    rows = []
+    for repeat in REPEATS:
+        for item in REPEATED:
+            before, after = draw.choice(["b|", "b|x?", "(?:b|", "b|b*"]), draw.choice(["", "7?", r"\d*", "b?"])
+            tail = ")" if before.startswith("(") else ""
+            rows.append((before + item + repeat + r"\G" + after + tail, draw.random() < 0.5))
+    return rows
+
+
+@pytest.mark.parametrize("seed", [1, 2])
+def test_a_repeat_before_the_last_match_end_gives_back_whatever_counts_it(velto, standin, book, seed):
+    assert not unlike(velto, standin, book, last_end_rows(seed), G_CELLS)
+
+
+# .NET's answers, each replace writing every match as <$0>.
+ANSWERS = [  # (pattern, case_sensitive, cell text, the text after)
+    ("b|7?\\G", True, "b7", "<b><>7"),
+    ("b|7*\\G", True, "b7", "<b><>7"),
+    ("b|(7?)\\G", True, "b7", "<b><>7"),
+    ("b|7+\\G", True, "b7", "<b>7"),
+    ("b|7??\\G", True, "b7", "<b><>7"),
+    ("x" * 15 + UPPER, False, "x" * 15 + LOWER, "<" + "x" * 15 + LOWER + ">"),
+    ("(" + "x" * 15 + UPPER + ")", False, "x" * 15 + LOWER, "<" + "x" * 15 + LOWER + ">"),
+    ("x" * 31 + UPPER, False, "x" * 31 + LOWER, "<" + "x" * 31 + LOWER + ">"),
+]
+
+
+@pytest.mark.parametrize("pattern, case_sensitive, text, after", ANSWERS)
+def test_a_pattern_with_callouts_answers_as_dotnet_answers(velto, standin, book, pattern, case_sensitive, text, after):
+    for counted in (True, False):
+        assert replaced(velto, standin, book, pattern, [text], counted, case_sensitive) == [after]
+    assert replaced(velto, standin, book, pattern + PAD, [text], True, case_sensitive) == [after]
+
+
+# A repeat of one item met once an attempt has no step after it, or,
+# interpreted (beside an alternative of a backreference without regard to
+# case that never matches), where every unit it gives back fails at once,
+# takes its first few dozen units without a step and the rest with one:
+# greedy or lazy, it takes what it takes uncounted, over runs shorter and
+# longer than those few dozen.
+LEADING = ["a", "[ab]", r"\w", ".", "(?i:a)", "[^c]"]
+LEADING_REPEATS = ["*", "+", "*?", "+?", "{2,}", "{70,}", "{2,}?", "{130,}?", "{0,3}"]
+AFTER = ["", "b", "a", "ab", "(?=b)", "a{3}b", "$", r"\b", "a*b", "c|a", "c", ")c", "-"]
+RUN_CELLS = ["a" * 200 + "b" + "a" * 70, "ab" * 100, "a" * 63 + "b", "a" * 64, "a" * 65 + "c", "a" * 129 + "c" + "a" * 128,
+             "a" * 70 + "-" + "a" * 64 + "c"]
+NEVER_INTERPRETED = r"|(?i:(z)\1)"
+
+
+def leading_rows(seed):
+    draw = random.Random(seed)
+    rows = []
+    for item in LEADING:
+        for repeat in LEADING_REPEATS:
+            after = draw.choice(AFTER)
+            pattern = ("(" if after.startswith(")") else "") + item + repeat + after
+            rows += [(pattern, True), (pattern + NEVER_INTERPRETED, True)]
+    return rows
+
+
+@pytest.mark.parametrize("seed", [1, 2])
+def test_a_repeat_met_once_an_attempt_takes_what_it_takes_uncounted(velto, standin, book, seed):
+    rows = leading_rows(seed)
+    assert not unlike(velto, standin, book, rows, RUN_CELLS)
+    # and what re takes, as these are ASCII
+    wrong = [(pattern, cell) for pattern, _ in rows for cell, mine in
+             zip(RUN_CELLS, replaced(velto, standin, book, pattern, RUN_CELLS))
+             if mine != replace_as_dotnet(re.compile(pattern), cell, lambda match: "<%s>" % match.group())]
+    assert not wrong, wrong
