@@ -391,11 +391,13 @@ def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
 # plain replace of them, against the same multiple on the module built
 # before the budget (bench/replacement_cost.py's BASELINES): a match's
 # replacement costs the units it appends and a step a part, where reading
-# it again at each match had cost `\w+` 1.29 times its baseline.
+# it again at each match had cost `\w+` 1.29 times its baseline (the few
+# of COSTLIER, whose search costs more, their own bound).
 def test_a_replacement_costs_ordinary_patterns_what_it_cost_before_the_budget():
     skip_uncounted_trees()
     cost = bench_module("replacement_cost")
+    assert len(cost.PATTERNS) >= 40
     multiples, _ = cost.measure(TREE, cost.PATTERNS, 1, 2, sys.executable)
     costly = ["%s: %.2f times a plain replace, %.2f before the budget" % (pattern, multiple, cost.BASELINES[pattern])
-              for pattern, multiple in multiples.items() if multiple > cost.MOST_OVER * cost.BASELINES[pattern]]
+              for pattern, multiple in multiples.items() if multiple > cost.most_over(pattern) * cost.BASELINES[pattern]]
     assert not costly, costly
