@@ -74,20 +74,12 @@ BASELINES = {
     r"(?m)^\d": 1.344,
 }
 # The patterns whose search still costs more than it did before the
-# budget over cells this long, each bound a little above what it costs
-# as a multiple of its baseline: the excess is the matcher's steps, which
-# a replace without them does not pay, not the replacement's.
+# budget, pattern_budget.py's COSTLIER, each bound a little above what it
+# costs as a multiple of its baseline: the excess is the matcher's steps,
+# not the replacement's.
 COSTLIER = {
-    r".*?the": 2.15,
-    r"\w+(?=@)": 1.90,
-    r"(\w)\1": 1.80,
-    r"-?\d+(?:\.\d+)?": 1.85,
-    r"\b(\w+)\s+\1\b": 1.60,
-    r"\(?\d{3}\)?[-. ]?\d{3}-\d{4}": 1.75,
-    r"(?:\w+\s){3}\w+": 1.55,
-    r"\w+$": 1.80,
-    r"[a-z]+ing\b": 2.10,
-    r"(\w+)\s*:\s*(\w+)": 3.35,
+    r".*?the": 2.25,
+    r"(\w+)\s*:\s*(\w+)": 2.55,
 }
 PLAIN_CALL = 'wb.replace("the", "the", PLAIN)'
 # The cells of pattern_budget.py, each cell's text written LONGER times
