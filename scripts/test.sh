@@ -29,12 +29,15 @@ build_pid=$!
 # A suite's share of the cores follows its measured CPU time: the debug
 # interpreter's, three times slower than a release one and running most
 # tests five times, costs about four release suites; the sanitizer tree's is
-# instrumented and runs the walks. Shares are rounded up, so the cores stay
-# busy to the end.
+# instrumented and runs the walks. Debian's release tree runs the walks and
+# the instruction counts beside its suite, a third more than another release
+# tree: on one worker it ended last, minutes after the rest. Shares are
+# rounded up, so the cores stay busy to the end.
 weight() {
     case "$1" in
         *-dbg) echo 4 ;;
         *-sanitize) echo 3 ;;
+        debian-3.*[0-9]) echo 2 ;;
         *) echo 1 ;;
     esac
 }
