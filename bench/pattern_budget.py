@@ -101,8 +101,10 @@ def replaced(pattern, counted):
 def plain(counted):
     velto_standin.set_pattern_steps(counted)
     wb.replace("the", "the", PLAIN)
-# the tables of letter cases, built at the first pattern that reads one
+# the tables of letter cases and the units of \\s and \\d, each built at the
+# first pattern that reads it
 replaced("(?i)the", True)
+replaced(r"\\w+\\s*\\d*:", True)
 """ % CONTROL
 
 

@@ -457,6 +457,28 @@ def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(ru
         check_ended_or_refused(pattern, out, answer)
 
 
+# A pattern that opens with a group, over one long word: its callouts kept
+# the matcher from passing over the places the group's repeat had already
+# scanned, so that the search scanned the rest of the word again from each
+# place, and was refused in half a second, or answered after seconds with
+# nothing charged, where uncounted it answers at once.
+OVER_A_LONG_WORD = [  # pattern, cell text, matches
+    (r"(\w+)\s*:\s*(\w+)", "a" * 32764 + " ;:", 0),
+    (r"(\w+)x(\d+)", "a" * 32765 + ";x", 0),
+    (r"(.*?)the", "a" * 32764 + "t;e", 0),
+    (r"(\w+)-?(\d+)", "x" * 32765 + "-;", 0),
+    (r"(\w+)\s*:\s*(\w+)", "a" * 32762 + " :b", 1),
+]
+
+
+@pytest.mark.parametrize("pattern, text, matches", OVER_A_LONG_WORD, ids=["spaced", "letter", "lazy", "optional", "a match"])
+def test_a_group_that_opens_the_pattern_is_answered_over_a_long_word(velto, book, pattern, text, matches):
+    cell, count = replaced_cell(velto, book, pattern, "<$1|$2>", text)
+    assert count == matches
+    expected = replace_as_dotnet(re.compile(pattern), text, lambda match: "<%s|%s>" % (match.group(1), match.group(2) or ""))
+    assert cell.value == expected
+
+
 def test_each_cell_has_a_budget_of_its_own(velto, book):
     # Each cell's search takes about a third of the budget before its match
     # at the b: shared among the cells, the budget would refuse the fourth.

@@ -12,25 +12,25 @@ from support.patterns import PAD, replace_as_dotnet, replace_by_pattern
 UPPER, LOWER = "\U00010400", "\U00010428"  # one letter beyond the first plane, its two cases
 
 
-def replaced(velto, standin, book, pattern, cells, counted=True, case_sensitive=True):
+def replaced(velto, standin, book, pattern, cells, counted=True, case_sensitive=True, replacement="<$0>"):
     grid = book.worksheets[0].vevad
     for row, text in enumerate(cells):
         grid.get(row, 0).put_value(text)
     standin.set_pattern_steps(counted)
     try:
-        replace_by_pattern(velto, book, pattern, "<$0>", case_sensitive=case_sensitive)
+        replace_by_pattern(velto, book, pattern, replacement, case_sensitive=case_sensitive)
     finally:
         standin.set_pattern_steps(True)
     return [grid.get(row, 0).value for row in range(len(cells))]
 
 
-def unlike(velto, standin, book, rows, cells):
+def unlike(velto, standin, book, rows, cells, replacement="<$0>"):
     """The rows whose replace is not the same counted, uncounted and shared."""
     wrong = []
     for pattern, case_sensitive in rows:
-        counted = replaced(velto, standin, book, pattern, cells, True, case_sensitive)
-        uncounted = replaced(velto, standin, book, pattern, cells, False, case_sensitive)
-        shared = replaced(velto, standin, book, pattern + PAD, cells, True, case_sensitive)
+        counted = replaced(velto, standin, book, pattern, cells, True, case_sensitive, replacement)
+        uncounted = replaced(velto, standin, book, pattern, cells, False, case_sensitive, replacement)
+        shared = replaced(velto, standin, book, pattern + PAD, cells, True, case_sensitive, replacement)
         if not counted == uncounted == shared:
             wrong.append((ascii(pattern), case_sensitive, ascii(counted), ascii(uncounted), ascii(shared)))
     return wrong
@@ -141,3 +141,35 @@ def test_a_repeat_met_once_an_attempt_takes_what_it_takes_uncounted(velto, stand
              zip(RUN_CELLS, replaced(velto, standin, book, pattern, RUN_CELLS))
              if mine != replace_as_dotnet(re.compile(pattern), cell, lambda match: "<%s>" % match.group())]
     assert not wrong, wrong
+
+
+# A group that opens the pattern is matched without its capture, an empty
+# group where it ends standing for it, and a lazy repeat met once an
+# attempt before a unit has its step after that unit: every group takes
+# what it takes uncounted, shared and as re reads it, whether the opening
+# group is repeated, named, referred to or left out by an alternative.
+OPENING = [r"\w+", "[ab]+", "a*?", ".*?", r"\d+", "(?:a|b)+", "a", r"\w+?", "[^:]*", "a|b"]
+OPENING_AFTER = [r"\s*:", r"-?\d", "b", r"\s*:\s*(\w+)", "|b", "c|(a)", r"\1", "+b", r"\.x", ":(b)", "", r" ?\d*;"]
+OPENING_CELLS = ["ab : cd", "aab-1 b:c", "abab:x a1", "xx;", "a.x aa.x", "  :b ab:bb", "12-3 4", "ab 12;a;"]
+
+
+def opening_rows(seed):
+    draw = random.Random(seed)
+    return [("(" + body + ")" + after, True) for body in OPENING for after in draw.sample(OPENING_AFTER, 5)]
+
+
+@pytest.mark.parametrize("seed", [1, 2])
+def test_a_group_that_opens_the_pattern_takes_what_it_takes_uncounted(velto, standin, book, seed):
+    wrong = []
+    for row in opening_rows(seed):
+        compiled = re.compile(row[0])
+        groups = range(compiled.groups + 1)
+        replacement = "<" + "|".join("$%d" % i for i in groups) + ">"
+        wrong += unlike(velto, standin, book, [row], OPENING_CELLS, replacement)
+        expected = [replace_as_dotnet(compiled, cell, lambda match: "<" + "|".join(match.group(i) or "" for i in groups) + ">")
+                    for cell in OPENING_CELLS]
+        if replaced(velto, standin, book, row[0], OPENING_CELLS, replacement=replacement) != expected:
+            wrong.append(row[0])
+    assert not wrong, wrong
+    # .NET numbers a named group after the unnamed ones
+    assert replaced(velto, standin, book, r"(?<w>\w+)\s*=\s*(\d+)", ["ab = 12;"], replacement="<${w}/$1/$2>") == ["<ab/12/ab>;"]

@@ -130,6 +130,26 @@ bool takes_any_unit(std::u16string_view item, std::u16string_view units) {
     return taken;
 }
 
+std::u16string units_in_class(std::u16string_view members) {
+    // each search passes over the units it does not take in one repeat
+    const std::u16string source = u"[^" + std::u16string(members) + u"]*+([" + std::u16string(members) + u"])";
+    int error;
+    const Code code = compile(source, error);
+    std::u16string units;
+    if (!code) return units;
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+    std::u16string every(0x10000, u'\0');
+    for (uint32_t u = 0; u < 0x10000; ++u) every[u] = char16_t(u);
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
+    for (size_t at = 0; pcre2_match(code.get(), units_of(every), every.size(), at, 0, data, nullptr) >= 0;) {
+        const PCRE2_SIZE* found = pcre2_get_ovector_pointer(data);
+        units += every[found[2]];
+        at = found[3];
+    }
+    pcre2_match_data_free(data);
+    return units;
+}
+
 void check_pattern_length(const LentText& pattern) {
     const int64_t most = limits::kPatternLength.most;
     if (utf16_length(pattern, most) <= most) return;
@@ -397,7 +417,7 @@ std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {
     const PCRE2_SIZE* pairs = pcre2_get_ovector_pointer(c.data);
     const uint32_t at = c.syntax.groups[group];
     if (at >= pcre2_get_ovector_count(c.data) || pairs[2 * at] == PCRE2_UNSET) return {std::u16string::npos, 0};
-    return {pairs[2 * at], pairs[2 * at + 1]};
+    return {at == c.syntax.opening_group ? pairs[0] : pairs[2 * at], pairs[2 * at + 1]};
 }
 
 }  // namespace engine

@@ -62,6 +62,10 @@ size_t longest_units(std::u16string_view source);
 // Whether an item in the reader's syntax takes any of the units alone.
 bool takes_any_unit(std::u16string_view item, std::u16string_view units);
 
+// The units of the first plane a class takes, its members in the reader's
+// syntax, in order; a search through every unit, so for a class read once.
+std::u16string units_in_class(std::u16string_view members);
+
 // An ArgumentException for a pattern past the length limit (sheet_limits.h),
 // counted in UTF-16 units where the caller keeps it, before it is copied
 // or read past the limit.

@@ -286,6 +286,7 @@ private:
         }
         high_written_at_ = is_high_surrogate(unit) ? out_.size() : std::u16string::npos;
         if (is_high_surrogate(unit)) high_ = unit;
+        if (step_after_unit_) step_after_unit_ = false, step();
     }
     void atom(std::u16string_view text, size_t length) { shared_atom(text, false, length); }
     void shared_atom(std::u16string_view text, bool shared, size_t length) {
@@ -391,7 +392,80 @@ private:
         leading_ = false;
         // compiled, a greedy one gives back at most what it scanned once a run
         if (once && most == kUnbounded && !lazy && steps_ == Steps::kCounted) return;
+        // and a lazy one takes at most that run, unit by unit: a unit where
+        // the unit after it fails at once is a few items' work
+        if (once && most == kUnbounded && lazy && steps_ == Steps::kCounted && plain_unit_follows()) {
+            step_after_unit_ = true;
+            return;
+        }
         if (!(once && most <= kFewUnits)) step();
+    }
+    // Where the reader stands after the groups that close here, unrepeated
+    // and of one way through, with the options and the groups still open
+    // there; npos where another construct stands first.
+    size_t past_closing_groups(Options& options, size_t& open) const {
+        size_t next = at_;
+        open = frames_.size();
+        options = options_;
+        for (;; ++next) {
+            if (options.spaced) return std::u16string::npos;
+            if (next >= p_.size() || p_[next] != u')' || open == 0) return next;
+            const Frame& frame = frames_[--open];
+            if (frame.alternatives || frame.lookaround) return std::u16string::npos;
+            options = frame.saved;
+        }
+    }
+    // Whether the next item is a unit written as itself, unrepeated and no
+    // half of a pair, with only such groups closing before it.
+    bool plain_unit_follows() const {
+        Options options;
+        size_t open;
+        const size_t next = past_closing_groups(options, open);
+        char16_t unit;
+        return next != std::u16string::npos && unrepeated_unit_at(next, unit) && !is_high_surrogate(unit) &&
+               !is_low_surrogate(unit);
+    }
+    // The units of a repeat that may take none at `next`, of a unit or of
+    // \s or \d, and `next` moved past it; none where another item stands.
+    std::u16string optional_units_at(size_t& next, const Options& options) const {
+        size_t after = next + 1;
+        std::u16string units;
+        if (next + 1 < p_.size() && p_[next] == u'\\' && (p_[next + 1] == u's' || p_[next + 1] == u'd')) {
+            after = next + 2;
+            units = set_units(p_[next + 1]);
+        } else if (char16_t unit; next < p_.size() && unit_at(next, unit, after)) {
+            units.assign(1, unit);
+            if (options.ignore_case) units += same_letter_units(unit);
+        }
+        if (units.empty() || after >= p_.size()) return {};
+        const bool optional = p_[after] == u'*' || p_[after] == u'?' ||
+                              (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
+        if (!optional) return {};
+        const size_t close = p_[after] == u'{' ? p_.find(u'}', after) : after;
+        if (close == std::u16string::npos) return {};
+        next = close + 1 + (close + 1 < p_.size() && p_[close + 1] == u'?');
+        return units;
+    }
+    // The units of \s or \d, read once.
+    static const std::u16string& set_units(char16_t letter) {
+        static const std::u16string spaces = units_in_class(kSpaceUnits);
+        static const std::u16string digits = units_in_class(u"\\p{Nd}");
+        return letter == u's' ? spaces : digits;
+    }
+    // A unit written as itself, or as a backslash before one that is no
+    // word's, at `next`, and where what follows it stands.
+    bool unit_at(size_t next, char16_t& unit, size_t& after) const {
+        const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
+        unit = p_[escaped ? next + 1 : next];
+        after = next + (escaped ? 2 : 1);
+        return escaped || std::u16string_view(u"\\()[].^$|*+?{#").find(unit) == std::u16string_view::npos;
+    }
+    // Whether a unit written as itself, or as a backslash before one that
+    // is no word's, stands at `next` with no quantifier after it.
+    bool unrepeated_unit_at(size_t next, char16_t& unit) const {
+        size_t after;
+        if (next >= p_.size() || !unit_at(next, unit, after)) return false;
+        return after >= p_.size() || std::u16string_view(u"*+?{").find(p_[after]) == std::u16string_view::npos;
     }
     // The repeat just written, of one item that gives back nothing it
     // could use, as the same repeat taking what it can at once: its first
@@ -416,25 +490,20 @@ private:
         // that may take the same unit two ways
         const std::u16string_view item = std::u16string_view(out_).substr(item_.out, text_end - item_.out);
         if (item_.calls != calls_.size() || item_.refs != refs_.size() || item.find(u'|') != item.npos) return false;
-        size_t next = at_, open = frames_.size();
-        Options options = options_;
-        for (;; ++next) {
-            if (options.spaced) return false;
-            if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
-            if (p_[next] != u')' || open == 0) break;
-            const Frame& frame = frames_[--open];
-            if (frame.alternatives || frame.lookaround) return false;
-            options = frame.saved;
-        }
+        Options options;
+        size_t open;
+        size_t next = past_closing_groups(options, open);
+        if (next == std::u16string::npos) return false;
+        // past repeats that may take nothing, of units the item never takes:
+        // each is empty wherever a unit the item gave back stands
+        for (std::u16string units; (units = optional_units_at(next, options)).size();)
+            if (takes_any_unit(item, units)) return false;
+        if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
         // the end of the text, or of a line, where the item never takes a line feed
         const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
         if (at_end) return !takes_any_unit(item, u"\n");
-        // a unit written as itself, or as a backslash before one that is no word's
-        const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
-        const char16_t unit = p_[escaped ? next + 1 : next];
-        if (!escaped && std::u16string_view(u"\\()[].^$|*+?{#").find(unit) != std::u16string_view::npos) return false;
-        const size_t after = next + (escaped ? 2 : 1);
-        if (after < p_.size() && std::u16string_view(u"*+?{").find(p_[after]) != std::u16string_view::npos) return false;
+        char16_t unit;
+        if (!unrepeated_unit_at(next, unit)) return false;
         std::u16string units(1, unit);
         if (options.ignore_case) units += same_letter_units(unit);
         return !takes_any_unit(item, units);
@@ -600,11 +669,40 @@ private:
             bodies_[frame.capture] = out_.substr(frame.body_at);
         }
         options_ = frame.saved;
+        const bool opening = frame.capture == 1 && frame.body_at == 1 && frames_.size() == 1 && captures_.size() == 1;
         frames_.pop_back();
         body_end_ = here();
+        if (opening && !quantifier_follows()) opening_close_ = out_.size();
         out_ += u')';
         last_ = Last::kAtom;
         last_group_ = true;
+    }
+    bool quantifier_follows() {
+        skip_blanks();
+        return more() && std::u16string_view(u"*+?{").find(p_[at_]) != std::u16string_view::npos;
+    }
+    // The group that opens the pattern and captures no other, unrepeated,
+    // written without its capture and with an empty group after it that
+    // takes its number: it starts where the match does, and ends where the
+    // empty group stands. Where a pattern holds callouts the matcher passes
+    // no attempt over that a leading repeat already scanned if a capture
+    // holds that repeat; written so, it does. A backreference to the group
+    // needs its capture.
+    void write_opening_group(PatternSyntax& syntax) {
+        if (opening_close_ == std::u16string::npos) return;
+        for (const Reference& ref : refs_)
+            if (matcher_group(syntax, ref) == 1) return;
+        replace_written(opening_close_, 1, u")()");
+        replace_written(0, 1, u"(?:");
+        syntax.opening_group = 1;
+    }
+    // Written text replaced: the calls and references recorded after it move with what follows.
+    void replace_written(size_t at, size_t length, std::u16string_view text) {
+        out_.replace(at, length, text);
+        for (Call& call : calls_)
+            if (call.out_at > at) call.out_at += text.size() - length;
+        for (Reference& ref : refs_)
+            if (ref.out_at > at) ref.out_at += text.size() - length;
     }
 
     // ---- escapes ----
@@ -853,6 +951,7 @@ private:
                 syntax.names.emplace(captures_[i], syntax.groups.size());
                 syntax.groups.push_back(uint32_t(i + 1));
             }
+        write_opening_group(syntax);
         const std::vector<Call> uses = pieces_used(syntax);
         syntax.failing_callouts = last_end_;
         const std::vector<uint32_t> piece_groups = shared_groups(uses);
@@ -950,6 +1049,7 @@ private:
     std::vector<Reference> refs_;
     std::vector<std::u16string> bodies_;  // by the matcher's number, each closed group's written without calls or references
     bool last_end_ = false;  // a \G written
+    size_t opening_close_ = std::u16string::npos;  // where the ')' of a group that opens the pattern stands
     Last last_ = Last::kNothing;
     // Pieces written once, by the number of their group among them, and
     // where each call of one stands.
@@ -977,6 +1077,9 @@ private:
     bool leading_ = true;
     bool item_leading_ = true;
     size_t item_text_end_ = 0;
+    // A lazy repeat met once an attempt before a unit: its step stands
+    // after that unit, where the rest of the pattern goes on.
+    bool step_after_unit_ = false;
 };
 
 }  // namespace

@@ -59,6 +59,9 @@ struct PatternSyntax {
     // backreference without regard to case stands where the matcher makes
     // no repeat possessive, before a backreference.
     bool failing_callouts = false;
+    // The matcher's number of an empty group that ends the pattern's first
+    // group, which starts where the match does; 0 for none.
+    uint32_t opening_group = 0;
 };
 
 // How the constructs the matcher compiles long are written (\b, \B, \w, \s
