@@ -9,8 +9,7 @@ prose and sixty of data (fill()).
 
 Each replace writes every match back as itself ("$0"), so the cells stay
 as they were from one replace to the next. --check exits 1 when a pattern
-costs more than MOST_OVER times as much with the budget as without it
-(or its own bound in COSTLIER).
+costs more than MOST_OVER times as much with the budget as without it.
 """
 import argparse
 import os
@@ -22,18 +21,6 @@ import instructions  # noqa: E402
 
 CONTROL = os.path.join(os.path.dirname(HERE), "platform", "control")
 MOST_OVER = 1.25  # the budget's cost at the most, as a multiple of the same replace without it
-# The patterns that still cost more, each bound a little above what it
-# costs: a lazy repeat met once an attempt has a step at each unit it
-# takes, and a repeat after one met once an attempt a step at every place
-# an attempt starts in a word.
-COSTLIER = {r".*?the": 2.05, r"(\w+)\s*:\s*(\w+)": 2.1}
-
-
-def most_over(pattern):
-    """What the budget may cost `pattern` at the most, as a multiple."""
-    return COSTLIER.get(pattern, MOST_OVER)
-
-
 # Patterns a script replaces by over prose and over cells of data: words,
 # repeated words and letters, addresses, times, dates, numbers, amounts,
 # phone numbers, quotes, tags, padding and punctuation.
@@ -46,7 +33,7 @@ PATTERNS = [
     r"(\d{1,2})/(\d{1,2})/(\d{4})", r"\b[A-Z]{2,}\b", r"[aeiou]", r"\bw\w*", r"(?i)the", r"[.!?]$", r"^\w+",
     r"\w+$", r",\s*", r"\$\d+(?:\.\d{2})?", r"[^\w\s]", r"\d+%", r"(\w+)=(\w+)", r"\s{2,}", r"\b\w{7,}\b",
     r"(?<!\d)\d{2}(?!\d)", r"#\w+", r"(?i)\bfox\b", r"'[^']*'", r"\b(?:quick|lazy|weekly)\b", r"[a-z]+ing\b",
-    r"\d+(?:,\d{3})+", r"(\w+)\s*:\s*(\w+)", r"^.*$", r"(?m)^\d",
+    r"\d+(?:,\d{3})+", r"(\w+)\s*:\s*(\w+)", r"^.*$", r"(?m)^\d", r"(.*?)the",
 ]
 PROSE_CELLS, DATA_CELLS = 60, 60
 # Sixty cells of sentences, a few with padding, repeated words, an address,
@@ -132,16 +119,16 @@ def main(argv=None):
     figures, plain = measure(args.tree, PATTERNS, args.few, args.many, args.python)
     print("A replace by pattern over %d cells of prose and %d of data, instructions per replace (callgrind, %d replaces "
           "less %d)" % (PROSE_CELLS, DATA_CELLS, args.many, args.few))
-    print("  goal: with the budget of steps within %.2fx the same replace without it (COSTLIER: its own bound); a plain "
+    print("  goal: with the budget of steps within %.2fx the same replace without it; a plain "
           "replace of 'the' costs %.0f" % (MOST_OVER, plain))
     header = "  %-34s %12s %12s %9s %9s %9s  %s"
     print(header % ("pattern", "budget", "no budget", "x none", "x plain", "none x pl", "verdict"))
     past = []
     for pattern, (counted, uncounted) in figures.items():
         ratio = counted / uncounted
-        if ratio > most_over(pattern):
+        if ratio > MOST_OVER:
             past.append(pattern)
-        verdict = "missed" if ratio > most_over(pattern) else "met" if ratio <= MOST_OVER else "within its own bound"
+        verdict = "missed" if ratio > MOST_OVER else "met"
         print(header % (pattern, "%.0f" % counted, "%.0f" % uncounted, "%.2f" % ratio, "%.2f" % (counted / plain),
                         "%.2f" % (uncounted / plain), "goal " + verdict))
     if args.check and past:

@@ -9,7 +9,7 @@ had a budget of steps and a replacement was read again at each match
 
 The tree may be any built tree of the module, an older one too: the bench
 asks nothing of it but replaces. --check exits 1 when a pattern's multiple
-is more than MOST_OVER times its baseline (or its own bound in COSTLIER).
+is more than MOST_OVER times its baseline.
 """
 import sys
 
@@ -72,20 +72,14 @@ BASELINES = {
     r"(\w+)\s*:\s*(\w+)": 1.808,
     r"^.*$": 1.650,
     r"(?m)^\d": 1.344,
-}
-# The patterns whose search still costs more than it did before the
-# budget, pattern_budget.py's COSTLIER, each bound a little above what it
-# costs as a multiple of its baseline: the excess is the matcher's steps,
-# not the replacement's.
-COSTLIER = {
-    r".*?the": 2.25,
-    r"(\w+)\s*:\s*(\w+)": 2.55,
+    r"(.*?)the": 1.709,
 }
 PLAIN_CALL = 'wb.replace("the", "the", PLAIN)'
 # The cells of pattern_budget.py, each cell's text written LONGER times
 # over: a replacement's cost is paid at each match, a cell's at each cell.
 # The options are made here, since the module built before the budget has
-# no switch of its steps; the first pattern read builds the case tables.
+# no switch of its steps; the first patterns read build the case tables and
+# the units of \s and \d.
 LONGER = 10
 SETUP = instructions.SETUP + pattern_budget.fill() + """
 PATTERN = velto.ReplaceOptions()
@@ -97,12 +91,8 @@ for column, cells in ((0, %d), (1, %d)):
     for k in range(cells):
         g.get(k, column).put_value(" ".join([g.get(k, column).value] * %d))
 wb.replace("(?i)the", "$0", PATTERN)
+wb.replace(r"\\w+\\s*\\d*:", "$0", PATTERN)
 """ % (pattern_budget.PROSE_CELLS, pattern_budget.DATA_CELLS, LONGER)
-
-
-def most_over(pattern):
-    """What `pattern`'s multiple may be at the most, as a multiple of its baseline."""
-    return COSTLIER.get(pattern, MOST_OVER)
 
 
 def statement(pattern):
@@ -129,7 +119,7 @@ def main(argv=None):
     for pattern, multiple in multiples.items():
         baseline = BASELINES.get(pattern)
         ratio = multiple / baseline if baseline else float("nan")
-        met = baseline is not None and ratio <= most_over(pattern)
+        met = baseline is not None and ratio <= MOST_OVER
         if not met:
             past.append(pattern)
         print(header % (pattern, "%.2f" % multiple, "%.2f" % baseline if baseline else "-", "%.2f" % ratio,

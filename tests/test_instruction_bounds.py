@@ -373,17 +373,18 @@ def test_a_pattern_past_the_length_limit_costs_less_than_the_same_key_taken_plai
 # sixty cells of prose and sixty of data with a search's budget of steps
 # and without it (the same reader and matcher with no step callouts), all
 # in one run: the budget counts only where the matcher's work can repeat,
-# so it costs each at most a quarter over the same replace without it
-# (the few of COSTLIER their own bound), where a callout before every item
-# had cost up to six times as much, and a step after every repeat that
-# starts an attempt up to 1.9 times.
+# so it costs each at most a quarter over the same replace without it,
+# where a callout before every item had cost up to six times as much, a
+# step after every repeat that starts an attempt up to 1.9 times, and the
+# capture of a group that opens the pattern, which kept the matcher from
+# passing over what its repeat had scanned, up to 2 times.
 def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
     skip_uncounted_trees()
     budget = bench_module("pattern_budget")
     assert len(budget.PATTERNS) >= 40
     figures, _ = budget.measure(TREE, budget.PATTERNS, 1, 3, sys.executable)
     costly = ["%s: %.0f instructions with the budget, %.0f without it" % (pattern, counted, uncounted)
-              for pattern, (counted, uncounted) in figures.items() if counted > budget.most_over(pattern) * uncounted]
+              for pattern, (counted, uncounted) in figures.items() if counted > budget.MOST_OVER * uncounted]
     assert not costly, costly
 
 
@@ -391,13 +392,12 @@ def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
 # plain replace of them, against the same multiple on the module built
 # before the budget (bench/replacement_cost.py's BASELINES): a match's
 # replacement costs the units it appends and a step a part, where reading
-# it again at each match had cost `\w+` 1.29 times its baseline (the few
-# of COSTLIER, whose search costs more, their own bound).
+# it again at each match had cost `\w+` 1.29 times its baseline.
 def test_a_replacement_costs_ordinary_patterns_what_it_cost_before_the_budget():
     skip_uncounted_trees()
     cost = bench_module("replacement_cost")
     assert len(cost.PATTERNS) >= 40
     multiples, _ = cost.measure(TREE, cost.PATTERNS, 1, 2, sys.executable)
     costly = ["%s: %.2f times a plain replace, %.2f before the budget" % (pattern, multiple, cost.BASELINES[pattern])
-              for pattern, multiple in multiples.items() if multiple > cost.most_over(pattern) * cost.BASELINES[pattern]]
+              for pattern, multiple in multiples.items() if multiple > cost.MOST_OVER * cost.BASELINES[pattern]]
     assert not costly, costly

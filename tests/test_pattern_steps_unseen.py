@@ -155,7 +155,9 @@ OPENING_CELLS = ["ab : cd", "aab-1 b:c", "abab:x a1", "xx;", "a.x aa.x", "  :b a
 
 def opening_rows(seed):
     draw = random.Random(seed)
-    return [("(" + body + ")" + after, True) for body in OPENING for after in draw.sample(OPENING_AFTER, 5)]
+    rows = [("(" + body + ")" + after, True) for body in OPENING for after in draw.sample(OPENING_AFTER, 5)]
+    # and a group that only a construct called where pieces are shared stands before
+    return rows + [(r"\S(\w+)\s*:", True), (r"\b(a*?)b", True)]
 
 
 @pytest.mark.parametrize("seed", [1, 2])

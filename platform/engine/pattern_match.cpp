@@ -417,7 +417,8 @@ std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {
     const PCRE2_SIZE* pairs = pcre2_get_ovector_pointer(c.data);
     const uint32_t at = c.syntax.groups[group];
     if (at >= pcre2_get_ovector_count(c.data) || pairs[2 * at] == PCRE2_UNSET) return {std::u16string::npos, 0};
-    return {at == c.syntax.opening_group ? pairs[0] : pairs[2 * at], pairs[2 * at + 1]};
+    if (at == c.syntax.opening_group) return {pairs[0], pairs[2 * at + 1] - c.syntax.opening_unit};
+    return {pairs[2 * at], pairs[2 * at + 1]};
 }
 
 }  // namespace engine

@@ -286,6 +286,10 @@ private:
         }
         high_written_at_ = is_high_surrogate(unit) ? out_.size() : std::u16string::npos;
         if (is_high_surrogate(unit)) high_ = unit;
+        // the empty group that stands for the opening group after this unit,
+        // where the unit is written in place
+        if (unit_closes_opening_ && calls_.size() == opening_calls_) opening_end_ = out_.size();
+        unit_closes_opening_ = false;
         if (step_after_unit_) step_after_unit_ = false, step();
     }
     void atom(std::u16string_view text, size_t length) { shared_atom(text, false, length); }
@@ -669,10 +673,17 @@ private:
             bodies_[frame.capture] = out_.substr(frame.body_at);
         }
         options_ = frame.saved;
-        const bool opening = frame.capture == 1 && frame.body_at == 1 && frames_.size() == 1 && captures_.size() == 1;
+        // nothing written or called before it
+        const bool opening = frame.capture == 1 && frame.body_at == 1 && frame.calls_at == 0 && frame.refs_at == 0 &&
+                             frames_.size() == 1 && captures_.size() == 1;
         frames_.pop_back();
         body_end_ = here();
-        if (opening && !quantifier_follows()) opening_close_ = out_.size();
+        if (opening && !quantifier_follows()) {
+            opening_close_ = opening_end_ = out_.size() + 1;
+            char16_t unit;
+            if (unrepeated_unit_at(at_, unit) && !is_high_surrogate(unit) && !is_low_surrogate(unit))
+                unit_closes_opening_ = true, opening_calls_ = calls_.size();
+        }
         out_ += u')';
         last_ = Last::kAtom;
         last_group_ = true;
@@ -682,27 +693,34 @@ private:
         return more() && std::u16string_view(u"*+?{").find(p_[at_]) != std::u16string_view::npos;
     }
     // The group that opens the pattern and captures no other, unrepeated,
-    // written without its capture and with an empty group after it that
-    // takes its number: it starts where the match does, and ends where the
-    // empty group stands. Where a pattern holds callouts the matcher passes
-    // no attempt over that a leading repeat already scanned if a capture
-    // holds that repeat; written so, it does. A backreference to the group
-    // needs its capture.
+    // written without its capture and with an empty group that takes its
+    // number after it, or after the unit that follows it, so that a lazy
+    // repeat in it sets no capture at each unit it takes: it starts where
+    // the match does, and ends where the empty group stands, less that
+    // unit. Where a pattern holds callouts the matcher passes no attempt
+    // over that a leading repeat already scanned if a capture holds that
+    // repeat; written so, it does. A backreference to the group needs its
+    // capture.
     void write_opening_group(PatternSyntax& syntax) {
         if (opening_close_ == std::u16string::npos) return;
         for (const Reference& ref : refs_)
             if (matcher_group(syntax, ref) == 1) return;
-        replace_written(opening_close_, 1, u")()");
-        replace_written(0, 1, u"(?:");
+        insert_written(opening_end_, u"()");
+        insert_written(0, u"(?:");
+        out_.erase(3, 1);  // the group's own opening
+        for (Call& call : calls_) call.out_at -= call.out_at > 3;
+        for (Reference& ref : refs_) ref.out_at -= ref.out_at > 3;
         syntax.opening_group = 1;
+        syntax.opening_unit = opening_end_ != opening_close_;
     }
-    // Written text replaced: the calls and references recorded after it move with what follows.
-    void replace_written(size_t at, size_t length, std::u16string_view text) {
-        out_.replace(at, length, text);
+    // Text written in: the calls and references recorded where it stands
+    // and after stand after it.
+    void insert_written(size_t at, std::u16string_view text) {
+        out_.insert(at, text);
         for (Call& call : calls_)
-            if (call.out_at > at) call.out_at += text.size() - length;
+            if (call.out_at >= at) call.out_at += text.size();
         for (Reference& ref : refs_)
-            if (ref.out_at > at) ref.out_at += text.size() - length;
+            if (ref.out_at >= at) ref.out_at += text.size();
     }
 
     // ---- escapes ----
@@ -1049,7 +1067,11 @@ private:
     std::vector<Reference> refs_;
     std::vector<std::u16string> bodies_;  // by the matcher's number, each closed group's written without calls or references
     bool last_end_ = false;  // a \G written
-    size_t opening_close_ = std::u16string::npos;  // where the ')' of a group that opens the pattern stands
+    // Where the ')' of a group that opens the pattern ends, and where the
+    // unit after it ends when it is written in place next.
+    size_t opening_close_ = std::u16string::npos, opening_end_ = std::u16string::npos;
+    bool unit_closes_opening_ = false;
+    size_t opening_calls_ = 0;
     Last last_ = Last::kNothing;
     // Pieces written once, by the number of their group among them, and
     // where each call of one stands.

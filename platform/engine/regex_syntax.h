@@ -60,8 +60,10 @@ struct PatternSyntax {
     // no repeat possessive, before a backreference.
     bool failing_callouts = false;
     // The matcher's number of an empty group that ends the pattern's first
-    // group, which starts where the match does; 0 for none.
+    // group, which starts where the match does, or stands one unit after
+    // its end (`opening_unit`); 0 for none.
     uint32_t opening_group = 0;
+    bool opening_unit = false;
 };
 
 // How the constructs the matcher compiles long are written (\b, \B, \w, \s
