@@ -432,7 +432,8 @@ HOSTILE_FAMILIES = {  # name: ([compiled pattern, interpreted pattern], cell tex
                                                LAST % 7999 + ' * 32765 + " ;"', LAST % 7999 + ' * 32765 + " X"'),
     "a leading repeat of a letter": (['"a*;|b"', '"a*;|(?i:(b)\\\\1)"'], '"a" * 32765 + " ;"', '"a" * 32765 + " X"'),
     # each way back into the group tries a thousand alternatives that fail
-    # at their first unit, weighed a step: the search's clock ends it
+    # at their first unit: weighed one step, the search ran to its clock;
+    # weighed a step for every 16 of them, its steps end it
     "a thousand alternatives under nested repeats": ([ALTERNATIVES, INTERPRETED + ALTERNATIVES], '"a" * 32765 + " #"',
                                                      '"a" * 32765 + " X"'),
 }
@@ -455,6 +456,8 @@ def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(ru
     assert len(results) == 2
     for pattern, out in results:
         check_ended_or_refused(pattern, out, answer)
+        # its steps end it; the clock only backs them
+        assert "(the time of one search)" not in str(out[0]), pattern[:40]
 
 
 # A pattern that opens with a group, over one long word: its callouts kept

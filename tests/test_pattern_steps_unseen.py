@@ -97,6 +97,11 @@ ANSWERS = [  # (pattern, case_sensitive, cell text, the text after)
     ("x" * 15 + UPPER, False, "x" * 15 + LOWER, "<" + "x" * 15 + LOWER + ">"),
     ("(" + "x" * 15 + UPPER + ")", False, "x" * 15 + LOWER, "<" + "x" * 15 + LOWER + ">"),
     ("x" * 31 + UPPER, False, "x" * 31 + LOWER, "<" + "x" * 31 + LOWER + ">"),
+    # a comment between an item and its quantifier: the unit is repeated
+    ("(a)b(?#c)*", True, "abbb", "<abbb>"),
+    (".*?t(?#c)*he", True, "xtthe", "<xtthe>"),
+    ("a*b(?#c)*a", True, "aa", "<aa>"),
+    ("a*b(?#c)*a|(?i:(z)\\1)", True, "aa", "<aa>"),
 ]
 
 

@@ -233,6 +233,7 @@ private:
         size_t capture = 0;       // the matcher's number of the group it captures, 0 for none
         size_t body_at = 0;       // where its body begins in out_, and what was recorded there
         size_t calls_at = 0, refs_at = 0;
+        size_t ways = 1;          // its alternatives
     };
     // A place in what is written: in out_, and among the calls and
     // references recorded, which write nothing there until finish().
@@ -469,7 +470,16 @@ private:
     bool unrepeated_unit_at(size_t next, char16_t& unit) const {
         size_t after;
         if (next >= p_.size() || !unit_at(next, unit, after)) return false;
+        after = past_comments(after);  // which stand between an item and its quantifier
         return after >= p_.size() || std::u16string_view(u"*+?{").find(p_[after]) == std::u16string_view::npos;
+    }
+    size_t past_comments(size_t at) const {
+        while (at + 2 < p_.size() && p_[at] == u'(' && p_[at + 1] == u'?' && p_[at + 2] == u'#') {
+            const size_t close = p_.find(u')', at);
+            if (close == std::u16string::npos) return p_.size();
+            at = close + 1;
+        }
+        return at;
     }
     // The repeat just written, of one item that gives back nothing it
     // could use, as the same repeat taking what it can at once: its first
@@ -520,6 +530,7 @@ private:
         } else {
             step();
             frames_.back().alternatives = true;
+            ++frames_.back().ways;
             straight_ = frames_.back().straight_at_open;
         }
         out_ += u'|';
@@ -672,6 +683,7 @@ private:
             bodies_.resize(captures_.size() + 1);
             bodies_[frame.capture] = out_.substr(frame.body_at);
         }
+        weigh_ways(frame);
         options_ = frame.saved;
         // nothing written or called before it
         const bool opening = frame.capture == 1 && frame.body_at == 1 && frame.calls_at == 0 && frame.refs_at == 0 &&
@@ -687,6 +699,15 @@ private:
         out_ += u')';
         last_ = Last::kAtom;
         last_group_ = true;
+    }
+    // A group of many alternatives tries them in turn wherever it is
+    // entered, as a class compares its members: charged that where every
+    // entry passes, before its first.
+    void weigh_ways(const Frame& frame) {
+        const uint64_t weight = 1 + frame.ways / kMembersPerStep;
+        if (weight <= 1 || steps_ == Steps::kUncounted) return;
+        insert_callout({frame.body_at, frame.calls_at, frame.refs_at},
+                       std::string("(?C\"") + kLeastUnitsTag + std::to_string(weight) + "\")");
     }
     bool quantifier_follows() {
         skip_blanks();

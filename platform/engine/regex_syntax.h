@@ -83,17 +83,20 @@ constexpr uint32_t kLastEndCallout = 1;
 // take more (but a repeat of one item met once an attempt not where it
 // takes a few units at the most, nor where every unit it gives back fails
 // at once, before the units it scans past a few dozen, unless it repeats
-// a class of many members), at the end of each alternative of a group and of a repeated
-// group's body, and after every few items in a row (never between the
-// halves of a pair), so that no way through the pattern does more than a
-// few items' work between two.
+// a class of many members; and after the unit that follows a lazy one met
+// once an attempt, where the rest of the pattern goes on), at the end of
+// each alternative of a group and of a repeated group's body, and after
+// every few items in a row (never between the halves of a pair), so that
+// no way through the pattern does more than a few items' work between two.
 constexpr uint32_t kStepCallout = 2;
 // The string callouts: before a backreference, its group's number after
 // kReferenceTag, or kCaselessReferenceTag where it compares without
 // regard to case; before a counted repeat of one item, the steps of the
 // units it takes at the least after kLeastUnitsTag, since it may scan them
 // and fail in place, passing no callout; before a class of many members,
-// the steps of comparing one unit with them, the same way; and in place of
+// the steps of comparing one unit with them, and before the first
+// alternative of a group of many, the steps of trying them, the same way;
+// and in place of
 // kStepCallout, where a class of many members was tried since the last
 // step, the steps each unit passed weighs after kWeightedStepTag.
 constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag = 'n', kWeightedStepTag = 'w';
