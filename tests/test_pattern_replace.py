@@ -482,6 +482,18 @@ def test_a_group_that_opens_the_pattern_is_answered_over_a_long_word(velto, book
     assert cell.value == expected
 
 
+# A repeat the matcher scans again from every place an attempt starts,
+# after a lookaround or in a group whose capture a backreference keeps, is
+# charged each scan, past what one search may spend over a full cell:
+# uncharged, a cell took 1.1 to 1.5 s, answered with no step spent.
+@pytest.mark.parametrize("pattern", [r"(?<=a)\w+x", r"(\w+)x\1"], ids=["after a lookbehind", "captured"])
+def test_a_repeat_scanned_again_at_every_attempt_is_charged_each_scan(velto, book, pattern):
+    text = "a" * 32765 + ";x"
+    with pytest.raises(RuntimeError, match="RegexMatchTimeoutException.*match limit exceeded"):
+        replaced_cell(velto, book, pattern, "<$0>", text)
+    assert book.worksheets[0].vevad.get("A1").value == text
+
+
 def test_each_cell_has_a_budget_of_its_own(velto, book):
     # Each cell's search takes about a third of the budget before its match
     # at the b: shared among the cells, the budget would refuse the fourth.

@@ -112,12 +112,13 @@ def test_a_pattern_with_callouts_answers_as_dotnet_answers(velto, standin, book,
     assert replaced(velto, standin, book, pattern + PAD, [text], True, case_sensitive) == [after]
 
 
-# A repeat of one item met once an attempt has no step after it, or,
-# interpreted (beside an alternative of a backreference without regard to
-# case that never matches), where every unit it gives back fails at once,
-# takes its first few dozen units without a step and the rest with one:
-# greedy or lazy, it takes what it takes uncounted, over runs shorter and
-# longer than those few dozen.
+# A repeat of one item met once an attempt has no step after it where it
+# starts the pattern, or, interpreted (beside an alternative of a
+# backreference without regard to case that never matches) or after what
+# the matcher does not pass over (a lookbehind, a boundary), where every
+# unit it gives back fails at once, takes its first few dozen units without
+# a step and the rest with one: greedy or lazy, it takes what it takes
+# uncounted, over runs shorter and longer than those few dozen.
 LEADING = ["a", "[ab]", r"\w", ".", "(?i:a)", "[^c]"]
 LEADING_REPEATS = ["*", "+", "*?", "+?", "{2,}", "{70,}", "{2,}?", "{130,}?", "{0,3}"]
 AFTER = ["", "b", "a", "ab", "(?=b)", "a{3}b", "$", r"\b", "a*b", "c|a", "c", ")c", "-"]
@@ -132,7 +133,8 @@ def leading_rows(seed):
     for item in LEADING:
         for repeat in LEADING_REPEATS:
             after = draw.choice(AFTER)
-            pattern = ("(" if after.startswith(")") else "") + item + repeat + after
+            before = draw.choice(["", "", "(?<=[ab-])", r"\b"])
+            pattern = before + ("(" if after.startswith(")") else "") + item + repeat + after
             rows += [(pattern, True), (pattern + NEVER_INTERPRETED, True)]
     return rows
 

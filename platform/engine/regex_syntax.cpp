@@ -181,10 +181,15 @@ char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 
 
 class PatternReader {
 public:
-    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces, Steps steps)
-        : p_(pattern), shown_(shown), pieces_(pieces), steps_(steps) {
+    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces, Steps steps,
+                  bool opening = true)
+        : p_(pattern), shown_(shown), pieces_(pieces), steps_(steps), opening_(opening) {
         options_.ignore_case = ignore_case;
     }
+    // Whether a repeat was written for the matcher's passing over what it
+    // scanned inside a group that opens the pattern, which then kept its
+    // capture: the pattern is read again without that.
+    bool read_again() const { return opening_relied_ && opening_kept_; }
 
     PatternSyntax read() {
         while (true) {
@@ -234,6 +239,7 @@ private:
         size_t body_at = 0;       // where its body begins in out_, and what was recorded there
         size_t calls_at = 0, refs_at = 0;
         size_t ways = 1;          // its alternatives
+        size_t open_at = 0;       // where its opening stands in out_
     };
     // A place in what is written: in out_, and among the calls and
     // references recorded, which write nothing there until finish().
@@ -392,18 +398,38 @@ private:
             insert_callout(item_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(least * item_weight_) + "\")");
         }
         if (most == least) return;
+        // Compiled, a repeat that starts the pattern is scanned once a run:
+        // the matcher starts no attempt inside what one already scanned.
+        const bool scanned_once = once && most == kUnbounded && steps_ == Steps::kCounted && starts_pattern();
         if (once && most == kUnbounded && !lazy && ends_possessive(item_text_end_))
-            return steps_ == Steps::kInterpreted ? scan_in_steps(least, repeat_size) : void();
+            return scanned_once ? void() : scan_in_steps(least, repeat_size);
         leading_ = false;
-        // compiled, a greedy one gives back at most what it scanned once a run
-        if (once && most == kUnbounded && !lazy && steps_ == Steps::kCounted) return;
+        // a greedy one gives back at most what it scanned
+        if (scanned_once && !lazy) return;
         // and a lazy one takes at most that run, unit by unit: a unit where
         // the unit after it fails at once is a few items' work
-        if (once && most == kUnbounded && lazy && steps_ == Steps::kCounted && plain_unit_follows()) {
+        if (scanned_once && lazy && plain_unit_follows()) {
             step_after_unit_ = true;
             return;
         }
         if (!(once && most <= kFewUnits)) step();
+    }
+    // Whether nothing but the openings of groups stands before the item,
+    // none of them capturing but the group that opens the pattern, written
+    // without its capture where nothing refers to it: the matcher passes
+    // over what a repeat there scanned only where no capture holds it, nor
+    // a lookaround stands before it.
+    bool starts_pattern() {
+        if (item_.calls || item_.refs || !opening_) return false;
+        size_t at = 0;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
+            if (frame.open_at != at || frame.lookaround || (frame.capture && (frame.capture != 1 || i != 0))) return false;
+            at = frame.body_at;
+        }
+        if (item_.out != at) return false;
+        opening_relied_ |= !frames_.empty() && frames_[0].capture == 1;
+        return true;
     }
     // Where the reader stands after the groups that close here, unrepeated
     // and of one way through, with the options and the groups still open
@@ -430,9 +456,10 @@ private:
         return next != std::u16string::npos && unrepeated_unit_at(next, unit) && !is_high_surrogate(unit) &&
                !is_low_surrogate(unit);
     }
-    // The units of a repeat that may take none at `next`, of a unit or of
-    // \s or \d, and `next` moved past it; none where another item stands.
-    std::u16string optional_units_at(size_t& next, const Options& options) const {
+    // The units of a repeat at `next`, of a unit or of \s or \d, and `next`
+    // moved past it, with whether it may take none (`optional_`); none
+    // where another item stands.
+    std::u16string repeated_units_at(size_t& next, const Options& options) {
         size_t after = next + 1;
         std::u16string units;
         if (next + 1 < p_.size() && p_[next] == u'\\' && (p_[next + 1] == u's' || p_[next + 1] == u'd')) {
@@ -443,9 +470,9 @@ private:
             if (options.ignore_case) units += same_letter_units(unit);
         }
         if (units.empty() || after >= p_.size()) return {};
-        const bool optional = p_[after] == u'*' || p_[after] == u'?' ||
-                              (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
-        if (!optional) return {};
+        optional_ = p_[after] == u'*' || p_[after] == u'?' ||
+                    (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
+        if (!optional_ && p_[after] != u'+' && p_[after] != u'{') return {};
         const size_t close = p_[after] == u'{' ? p_.find(u'}', after) : after;
         if (close == std::u16string::npos) return {};
         next = close + 1 + (close + 1 < p_.size() && p_[close + 1] == u'?');
@@ -510,8 +537,10 @@ private:
         if (next == std::u16string::npos) return false;
         // past repeats that may take nothing, of units the item never takes:
         // each is empty wherever a unit the item gave back stands
-        for (std::u16string units; (units = optional_units_at(next, options)).size();)
+        for (std::u16string units; (units = repeated_units_at(next, options)).size();) {
             if (takes_any_unit(item, units)) return false;
+            if (!optional_) return true;  // it takes one at the least
+        }
         if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
         // the end of the text, or of a line, where the item never takes a line feed
         const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
@@ -593,6 +622,7 @@ private:
         const bool lookaround = opening.size() >= 3 && opening[0] == u'(' && opening[1] == u'?' &&
                                 (opening[2] == u'=' || opening[2] == u'!' || opening[2] == u'<');
         frames_.push_back({options_, straight_, false, lookaround});
+        frames_.back().open_at = out_.size();
         options_ = next;
         out_ += opening;
         frames_.back().body_at = out_.size();
@@ -723,9 +753,11 @@ private:
     // repeat; written so, it does. A backreference to the group needs its
     // capture.
     void write_opening_group(PatternSyntax& syntax) {
-        if (opening_close_ == std::u16string::npos) return;
+        opening_kept_ = true;
+        if (opening_close_ == std::u16string::npos || !opening_) return;
         for (const Reference& ref : refs_)
             if (matcher_group(syntax, ref) == 1) return;
+        opening_kept_ = false;
         insert_written(opening_end_, u"()");
         insert_written(0, u"(?:");
         out_.erase(3, 1);  // the group's own opening
@@ -1092,7 +1124,11 @@ private:
     // unit after it ends when it is written in place next.
     size_t opening_close_ = std::u16string::npos, opening_end_ = std::u16string::npos;
     bool unit_closes_opening_ = false;
+    bool optional_ = false;  // of the last repeat repeated_units_at read
     size_t opening_calls_ = 0;
+    // Whether a repeat was written for the opening group's being written
+    // without its capture, and whether it kept its capture.
+    bool opening_relied_ = false, opening_kept_ = false;
     Last last_ = Last::kNothing;
     // Pieces written once, by the number of their group among them, and
     // where each call of one stands.
@@ -1105,6 +1141,7 @@ private:
     // where the last item began and the last step ended, and whether the
     // last item was a group, whose body ends where its ')' stands.
     Steps steps_;
+    bool opening_;  // whether the opening group may be written without its capture
     size_t straight_ = 0;
     Place item_{0, 0, 0};
     Place step_end_{0, 0, 0};
@@ -1129,7 +1166,10 @@ private:
 
 PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces,
                            Steps steps) {
-    return PatternReader(pattern, ignore_case, shown, pieces, steps).read();
+    PatternReader reader(pattern, ignore_case, shown, pieces, steps);
+    PatternSyntax syntax = reader.read();
+    if (!reader.read_again()) return syntax;
+    return PatternReader(pattern, ignore_case, shown, pieces, steps, false).read();
 }
 
 }  // namespace engine
