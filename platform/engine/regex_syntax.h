@@ -96,9 +96,9 @@ constexpr uint32_t kStepCallout = 2;
 // and fail in place, passing no callout; before a class of many members,
 // the steps of comparing one unit with them, and before the first
 // alternative of a group of many, the steps of trying them, the same way;
-// and in place of
-// kStepCallout, where a class of many members was tried since the last
-// step, the steps each unit passed weighs after kWeightedStepTag.
+// and in place of kStepCallout, where a class of many members was tried
+// since the last step, the steps each unit passed weighs after
+// kWeightedStepTag.
 constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag = 'n', kWeightedStepTag = 'w';
 
 // Whether the steps are written: a bench leaves them out to measure what
