@@ -433,7 +433,7 @@ HOSTILE_FAMILIES = {  # name: ([compiled pattern, interpreted pattern], cell tex
     "a leading repeat of a letter": (['"a*;|b"', '"a*;|(?i:(b)\\\\1)"'], '"a" * 32765 + " ;"', '"a" * 32765 + " X"'),
     # each way back into the group tries a thousand alternatives that fail
     # at their first unit: weighed one step, the search ran to its clock;
-    # weighed a step for every 16 of them, its steps end it
+    # weighed a step for every 4 of them, its steps end it
     "a thousand alternatives under nested repeats": ([ALTERNATIVES, INTERPRETED + ALTERNATIVES], '"a" * 32765 + " #"',
                                                      '"a" * 32765 + " X"'),
 }

@@ -118,6 +118,10 @@ constexpr uint64_t kCountedLeast = 16;
 // step: a class of more weighs a step for each as many, at every unit it
 // compares (kWeightedStepTag).
 constexpr size_t kMembersPerStep = 16;
+// The alternatives of a group the matcher tries at about the cost of a
+// step: each is a way of its own, entered and left, dearer than a member
+// of a class.
+constexpr size_t kWaysPerStep = 4;
 // What a repeat of one item met once an attempt scans without a step
 // (repeat_steps); a repeat's most count where it has none.
 constexpr uint64_t kFewUnits = 64;
@@ -734,7 +738,7 @@ private:
     // entered, as a class compares its members: charged that where every
     // entry passes, before its first.
     void weigh_ways(const Frame& frame) {
-        const uint64_t weight = 1 + frame.ways / kMembersPerStep;
+        const uint64_t weight = 1 + frame.ways / kWaysPerStep;
         if (weight <= 1 || steps_ == Steps::kUncounted) return;
         insert_callout({frame.body_at, frame.calls_at, frame.refs_at},
                        std::string("(?C\"") + kLeastUnitsTag + std::to_string(weight) + "\")");
