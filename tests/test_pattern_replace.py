@@ -773,7 +773,7 @@ def test_a_replace_past_the_cap_stops_at_it(run, text, key, new_text, regex, who
 # scanned, built and looked up, or its number read digit by digit, at each
 # of a thousand matches of no units, for over a minute a replace. Each
 # replace below ends, or is refused as a time-out with nothing changed,
-# within REFERENCES_CAP.
+# within MOST_SECONDS.
 REFERENCES_IN_CHILD = """
 import json, time
 import zorvex.velto as velto
@@ -805,14 +805,13 @@ REFERENCES = {  # name: (the first reference, the second, how often both stand, 
     "names of two-byte letters": (TWO_BYTES, TWO_BYTES[:-1] + "\u0101", 35000, 1),
     "numbers of 62 digits": ("0" * 61 + "1", "0" * 61 + "2", 30000, 2),
 }
-REFERENCES_CAP = 5 * (6 if "sanitize" in os.environ.get("VELTO_TREE", "") else 1)  # seconds a replace
 
 
 def test_references_of_the_replacement_are_read_once_not_at_every_match(run):
-    done = run(REFERENCES_IN_CHILD % REFERENCES, timeout=len(REFERENCES) * REFERENCES_CAP + 10)
+    done = run(REFERENCES_IN_CHILD % REFERENCES, timeout=len(REFERENCES) * MOST_SECONDS + 10)
     assert done.returncode == 0, done
     for name, (answer, values, seconds) in json.loads(done.lines[-1]).items():
-        assert seconds <= REFERENCES_CAP, "%s: %.1f s" % (name, seconds)
+        assert seconds <= MOST_SECONDS, "%s: %.1f s" % (name, seconds)
         sheets = REFERENCES[name][3]
         if isinstance(answer, int):  # .NET's: each empty match, and the text's end, replaced by "x"
             assert (answer, values) == (sheets, ["x" + "ax" * 999] * sheets), name

@@ -461,9 +461,9 @@ private:
                !is_low_surrogate(unit);
     }
     // The units of a repeat at `next`, of a unit or of \s or \d, and `next`
-    // moved past it, with whether it may take none (`optional_`); none
+    // moved past it, with whether it may take none (`optional`); none
     // where another item stands.
-    std::u16string repeated_units_at(size_t& next, const Options& options) {
+    std::u16string repeated_units_at(size_t& next, const Options& options, bool& optional) const {
         size_t after = next + 1;
         std::u16string units;
         if (next + 1 < p_.size() && p_[next] == u'\\' && (p_[next + 1] == u's' || p_[next + 1] == u'd')) {
@@ -474,9 +474,9 @@ private:
             if (options.ignore_case) units += same_letter_units(unit);
         }
         if (units.empty() || after >= p_.size()) return {};
-        optional_ = p_[after] == u'*' || p_[after] == u'?' ||
-                    (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
-        if (!optional_ && p_[after] != u'+' && p_[after] != u'{') return {};
+        optional = p_[after] == u'*' || p_[after] == u'?' ||
+                   (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
+        if (!optional && p_[after] != u'+' && p_[after] != u'{') return {};
         const size_t close = p_[after] == u'{' ? p_.find(u'}', after) : after;
         if (close == std::u16string::npos) return {};
         next = close + 1 + (close + 1 < p_.size() && p_[close + 1] == u'?');
@@ -541,9 +541,10 @@ private:
         if (next == std::u16string::npos) return false;
         // past repeats that may take nothing, of units the item never takes:
         // each is empty wherever a unit the item gave back stands
-        for (std::u16string units; (units = repeated_units_at(next, options)).size();) {
+        bool optional;
+        for (std::u16string units; (units = repeated_units_at(next, options, optional)).size();) {
             if (takes_any_unit(item, units)) return false;
-            if (!optional_) return true;  // it takes one at the least
+            if (!optional) return true;  // it takes one at the least
         }
         if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
         // the end of the text, or of a line, where the item never takes a line feed
@@ -1128,7 +1129,6 @@ private:
     // unit after it ends when it is written in place next.
     size_t opening_close_ = std::u16string::npos, opening_end_ = std::u16string::npos;
     bool unit_closes_opening_ = false;
-    bool optional_ = false;  // of the last repeat repeated_units_at read
     size_t opening_calls_ = 0;
     // Whether a repeat was written for the opening group's being written
     // without its capture, and whether it kept its capture.

@@ -59,9 +59,9 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // one match of it may take (pattern_match.h) before it is refused as
 // .NET's time-out refuses. A step is a callout where the matcher's work
 // can repeat, a unit passed over between callouts (a step for every 16
-// members of a class that passed it), or a unit a counted repeat or a
-// backreference compares (regex_syntax.h); a step stands for a few items
-// at the most. The steps stand for about half a second of a
+// members of a class that passed it), a step for every 4 alternatives of a
+// group where it is entered, or a unit a counted repeat or a backreference
+// compares (regex_syntax.h); a step stands for a few items at the most. The steps stand for about half a second of a
 // compiled search and two and a half of an interpreted one (a runaway over
 // a full cell, measured): room for a search that is slow but ends, such
 // as one that walks a long cell from each of its places compiled (the JIT
