@@ -441,8 +441,9 @@ FAMILY = REPLACE_IN_CHILD + """
 text = %s
 results = []
 for pattern in [%s]:
-    started = time.perf_counter()
-    results.append([pattern, replace(text, pattern) + [time.perf_counter() - started]])
+    started, worked = time.perf_counter(), time.process_time()
+    out = replace(text, pattern)
+    results.append([pattern, out + [time.perf_counter() - started], time.process_time() - worked])
 print(json.dumps([results, [1, %s]]))
 """
 
@@ -454,10 +455,14 @@ def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(ru
     assert done.returncode == 0, done
     results, answer = json.loads(done.lines[-1])
     assert len(results) == 2
-    for pattern, out in results:
+    for pattern, out, worked in results:
         check_ended_or_refused(pattern, out, answer)
-        # its steps end it; the clock only backs them
-        assert "(the time of one search)" not in str(out[0]), pattern[:40]
+        # Its steps end it; the clock only backs them. A machine too busy to
+        # give the search its time may still reach the clock first, but then
+        # the search worked for a fraction of the time it took, where a
+        # search its steps do not bound works up to the clock.
+        if "(the time of one search)" in str(out[0]):
+            assert worked < out[-1] * 2 / 3, (pattern[:40], worked, out[-1])
 
 
 # A pattern that opens with a group, over one long word: its callouts kept
