@@ -470,21 +470,21 @@ def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(ru
 # scanned, so that the search scanned the rest of the word again from each
 # place, and was refused in half a second, or answered after seconds with
 # nothing charged, where uncounted it answers at once.
-OVER_A_LONG_WORD = [  # pattern, cell text, matches
-    (r"(\w+)\s*:\s*(\w+)", "a" * 32764 + " ;:", 0),
-    (r"(\w+)x(\d+)", "a" * 32765 + ";x", 0),
-    (r"(.*?)the", "a" * 32764 + "t;e", 0),
-    (r"(\w+)-?(\d+)", "x" * 32765 + "-;", 0),
-    (r"(\w+)\s*:\s*(\w+)", "a" * 32762 + " :b", 1),
+# The answers are written out: Python's `re`, which has no such passing
+# over, takes seconds to find that the first four match nothing.
+OVER_A_LONG_WORD = [  # pattern, cell text, what it reads after
+    (r"(\w+)\s*:\s*(\w+)", "a" * 32764 + " ;:", "a" * 32764 + " ;:"),
+    (r"(\w+)x(\d+)", "a" * 32765 + ";x", "a" * 32765 + ";x"),
+    (r"(.*?)the", "a" * 32764 + "t;e", "a" * 32764 + "t;e"),
+    (r"(\w+)-?(\d+)", "x" * 32765 + "-;", "x" * 32765 + "-;"),
+    (r"(\w+)\s*:\s*(\w+)", "a" * 32762 + " :b", "<" + "a" * 32762 + "|b>"),
 ]
 
 
-@pytest.mark.parametrize("pattern, text, matches", OVER_A_LONG_WORD, ids=["spaced", "letter", "lazy", "optional", "a match"])
-def test_a_group_that_opens_the_pattern_is_answered_over_a_long_word(velto, book, pattern, text, matches):
+@pytest.mark.parametrize("pattern, text, expected", OVER_A_LONG_WORD, ids=["spaced", "letter", "lazy", "optional", "a match"])
+def test_a_group_that_opens_the_pattern_is_answered_over_a_long_word(velto, book, pattern, text, expected):
     cell, count = replaced_cell(velto, book, pattern, "<$1|$2>", text)
-    assert count == matches
-    expected = replace_as_dotnet(re.compile(pattern), text, lambda match: "<%s|%s>" % (match.group(1), match.group(2) or ""))
-    assert cell.value == expected
+    assert (count, cell.value) == (int(expected != text), expected)
 
 
 # A repeat the matcher scans again from every place an attempt starts,
