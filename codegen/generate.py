@@ -73,7 +73,7 @@ def outputs(api, out):
     for name, entry in emit_iter.module_outputs(api).items():
         files[os.path.join(module_dir, name)] = entry
     files[os.path.join(standin_dir, "generic_elements.cpp")] = (1, lambda: emit_iter.emit_standin(api))
-    files[os.path.join(standin_dir, "reference_texts.cpp")] = (1, lambda: reference_texts.emit_standin(api))
+    files[os.path.join(standin_dir, "generic_reference_texts.cpp")] = (1, lambda: reference_texts.emit_standin(api))
     files[os.path.join(standin_dir, "keys", "elements.h")] = (0, lambda: emit_iter.emit_standin_elements(api))
     files[os.path.join(out, "index.tsv")] = (0, lambda: emit_index(placed))
     return files

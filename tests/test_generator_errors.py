@@ -329,7 +329,7 @@ REFERENCES_SOUND = "formula A Area: the cells it prints  # a comment\nblock A Da
 def test_the_reference_texts_are_checked_against_the_descriptions(tmp_path, table, message):
     if keys_beside(tmp_path, "reference_texts.tab", table, REFERRING, message) is None:
         return
-    generated = (tmp_path / "out" / "standin" / "reference_texts.cpp").read_text()
+    generated = (tmp_path / "out" / "standin" / "generic_reference_texts.cpp").read_text()
     assert ['{"Zorvex.Velto.A", "Area", standin::ReferenceForm::formula},',
             '{"Zorvex.Velto.A", "Data", standin::ReferenceForm::block},',
             '{"Zorvex.Velto.B", "Area", standin::ReferenceForm::formula},'] == \

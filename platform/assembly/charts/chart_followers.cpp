@@ -112,7 +112,9 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
         auto chart = std::make_unique<ClrObject>(kChartType);
         chart->id = copy_tied_state(id);
         tie_identity(chart->id, sheet);
-        retarget_copied_reference(chart->id, kDataRange.name());  // its series' texts are declared, and the copy renamed them
+        // The copy named the copy in its series' declared texts as it copied
+        // them; the data range is the chart's own slot.
+        retarget_copied_reference(chart->id, kDataRange.name());
         copies.push_back(std::move(chart));
     }
     std::lock_guard<std::mutex> lock(chart_lists().mutex);
