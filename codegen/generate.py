@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from veltogen import emit_generic, emit_iter, model  # noqa: E402
+from veltogen import emit_generic, emit_iter, model, reference_texts  # noqa: E402
 from veltogen import units  # noqa: E402
 from veltogen.emit_index import emit_index  # noqa: E402
 from veltogen.emit_headers import emit_header, emit_module_header, module_header_name  # noqa: E402
@@ -73,6 +73,7 @@ def outputs(api, out):
     for name, entry in emit_iter.module_outputs(api).items():
         files[os.path.join(module_dir, name)] = entry
     files[os.path.join(standin_dir, "generic_elements.cpp")] = (1, lambda: emit_iter.emit_standin(api))
+    files[os.path.join(standin_dir, "generic_reference_texts.cpp")] = (1, lambda: reference_texts.emit_standin(api))
     files[os.path.join(standin_dir, "keys", "elements.h")] = (0, lambda: emit_iter.emit_standin_elements(api))
     files[os.path.join(out, "index.tsv")] = (0, lambda: emit_index(placed))
     return files

@@ -308,3 +308,29 @@ def test_the_text_limits_are_checked_against_the_descriptions_and_marked_on_ever
     # each overload's letters stand at its parameters' places; a looked-up
     # text's is a capital
     assert held == {"Find_000": "a", "Find_001": "-a", "Take_000": "S", "set_Label": "S"}
+
+
+REFERRING = "[H=33333333, N=44444444]\nclass A\n{\n    string Area { get; set; }\n    string Data { get; set; }\n" \
+            "    int Count { get; set; }\n}\n[H=55555555, N=66666666]\nclass B\n{\n    string Area { get; set; }\n}\n"
+REFERENCES_SOUND = "formula A Area: the cells it prints  # a comment\nblock A Data: the data\nformula B Area: its cells\n"
+
+
+@pytest.mark.parametrize("table, message", [
+    (REFERENCES_SOUND, None),
+    (REFERENCES_SOUND + "formula C Area: none\n", "C.Area is no text property of a described type"),
+    (REFERENCES_SOUND + "block A Missing: none\n", "A.Missing is no text property of a described type"),
+    (REFERENCES_SOUND + "block A Count: a number\n", "A.Count is no text property of a described type"),
+    (REFERENCES_SOUND + "block A Data: again\n", "A.Data is declared twice"),
+    ("formula A Area: the cells\nblock B Area: the cells\n", "Area is declared formula elsewhere"),
+    ("formula A Area\n", "a line is '<formula|block|named-block> <Type> <Property>...: <reason>'"),
+    ("cells A Area: the cells\n", "a line is"),
+], ids=["sound", "no type", "no property", "no text", "declared twice", "one name in two forms", "no reason",
+        "unknown form"])
+def test_the_reference_texts_are_checked_against_the_descriptions(tmp_path, table, message):
+    if keys_beside(tmp_path, "reference_texts.tab", table, REFERRING, message) is None:
+        return
+    generated = (tmp_path / "out" / "standin" / "generic_reference_texts.cpp").read_text()
+    assert ['{"Zorvex.Velto.A", "Area", standin::ReferenceForm::formula},',
+            '{"Zorvex.Velto.A", "Data", standin::ReferenceForm::block},',
+            '{"Zorvex.Velto.B", "Area", standin::ReferenceForm::formula},'] == \
+        [line.strip() for line in generated.splitlines() if "ReferenceForm::" in line]

@@ -164,7 +164,9 @@ def named_by_behaviours():
     return named
 
 
-NAMED = named_by_behaviours()
+# What the stand-in's copies and followers read through the declared
+# reference texts (api/generic/reference_texts.tab) rather than by key.
+NAMED = named_by_behaviours() | {(t.type_name.rpartition(".")[2], t.prop) for t in API.reference_texts}
 
 
 def answered_by_a_behaviour(standin, owner, p):

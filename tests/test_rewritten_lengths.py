@@ -2,8 +2,9 @@
 held to what a cell takes while the settings check it: an edit that would
 grow one past 8,192 characters is refused whole, naming the cell, and with
 the check off it is made. A defined name's formula that such an edit
-rewrites is held to what a name takes: past 8,192 characters the edit is
-refused whole, naming the name; at 8,192 it is made."""
+rewrites, or that a combine brings renamed with its sheets, is held to what
+a name takes: past 8,192 characters (UTF-16 units) the edit is refused
+whole, naming the name; at 8,192 it is made."""
 import pytest
 
 LONGEST = 8192  # the characters of a formula a spreadsheet's cell takes
@@ -78,17 +79,21 @@ def test_with_the_check_off_the_edit_is_made_and_the_formula_grows(velto, edit):
 
 
 # ---- a defined name's formula ---------------------------------------------------------------
+def units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
 def formula_of(term, count, length):
     """A formula of `length` characters: `term` `count` times, then
     references to sheet P, which no edit below touches."""
     formula = "=" + "+".join([term] * count)
-    gap = length - len(formula)
+    gap = length - units(formula)
     fillers, rest = divmod(gap, len("+P!$A$1"))
     tail = ["P!$A$1"] * fillers
     if rest:
         tail[-1] = "P!$A$" + "1" + "0" * rest
     formula += "".join("+" + filler for filler in tail)
-    assert len(formula) == length
+    assert units(formula) == length
     return formula
 
 
@@ -150,3 +155,61 @@ def test_an_edit_that_brings_a_defined_names_formula_to_its_length_is_made(velto
     formula = book.worksheets.names[1].refers_to
     assert len(formula) == LONGEST and formula != before[1][1][1]
     assert what_names_read(book) != before
+
+
+# ---- a defined name a combine brings ----------------------------------------------------------
+# Each combine: the sheet the source's name refers to, how often the target
+# combined a workbook of that sheet before, and the name the copy takes.
+COMBINES = {
+    "ASCII sheet": ("Sheet1", 0, "Sheet1 (2)"),
+    "two-byte sheet": ("Übersicht", 0, "Übersicht (2)"),
+    "astral sheet": ("𝔸𝔹𝔺", 0, "𝔸𝔹𝔺 (2)"),
+    "sheet combined twice before": ("Sheet1", 2, "Sheet1 (4)"),
+}
+
+
+def combined_books(velto, sheet, before, length):
+    """A source of the sheet and P, whose name "n" of `length` units refers
+    TERMS times to the sheet, and a target holding a sheet of that name,
+    with a value in its A1, that combined a workbook of it `before` times."""
+    source = velto.Workbook()
+    source.worksheets[0].name = sheet
+    source.worksheets.add("P")
+    names = source.worksheets.names
+    names[names.add("n")].refers_to = formula_of("'%s'!$A$1" % sheet, TERMS, length)
+    target = velto.Workbook()
+    target.worksheets[0].name = sheet
+    target.worksheets[0].vevad.get("A1").put_value(1)
+    for _ in range(before):
+        one = velto.Workbook()
+        one.worksheets[0].name = sheet
+        target.combine(one)
+    return source, target
+
+
+def growth(sheet, copy):
+    return TERMS * (units(copy) - units(sheet))
+
+
+@pytest.mark.parametrize("combine", list(COMBINES))
+def test_a_combine_that_grows_a_names_formula_past_its_length_is_refused_with_nothing_changed(velto, combine):
+    sheet, before, copy = COMBINES[combine]
+    source, target = combined_books(velto, sheet, before, LONGEST)
+    was = what_names_read(source), what_names_read(target)
+    with pytest.raises(RuntimeError, match=r"VevadException\): The edit would give the defined name 'n' a formula "
+                                           r"of %d characters; a defined name holds a formula of at most 8192\."
+                                           % (LONGEST + growth(sheet, copy))):
+        target.combine(source)
+    assert (what_names_read(source), what_names_read(target)) == was
+
+
+@pytest.mark.parametrize("combine", list(COMBINES))
+def test_a_combine_that_brings_a_names_formula_to_its_length_is_made(velto, combine):
+    sheet, before, copy = COMBINES[combine]
+    source, target = combined_books(velto, sheet, before, LONGEST - growth(sheet, copy))
+    target.combine(source)
+    assert target.worksheets[len(target.worksheets) - 2].name == copy
+    name = target.worksheets.names[0]
+    assert units(name.refers_to) == LONGEST and "'%s'!$A$1" % copy in name.refers_to
+    name.refers_to = name.refers_to
+    assert units(name.refers_to) == LONGEST

@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import casts, defaults, elements, kinds, list_rules, modelled, properties, sheet_copies, text_limits
+from . import casts, defaults, elements, kinds, list_rules, modelled, properties, reference_texts, sheet_copies, text_limits
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -384,6 +384,7 @@ def load(api_root):
     properties.attach(api, properties.load(api_root))
     sheet_copies.attach(api, sheet_copies.load(api_root))
     text_limits.attach(api, text_limits.load(api_root))
+    reference_texts.attach(api, reference_texts.load(api_root))
     return api
 
 

@@ -203,6 +203,15 @@ using ReferenceEditCheck = void (*)(const Worksheet& sheet, const ReferenceEdit&
 void add_reference_edit_check(ReferenceEditCheck check);
 void check_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit, const std::string& sheet_name);
 
+// Asked by a combine of `source` into `target` once it has chosen the names
+// its copies take, with (source's name, copy's name) of each copy renamed,
+// and before anything changes: whatever comes along beside the cells (the
+// source's defined names) measures what the renames make of its formulas,
+// and refuses one it could not hold with an EngineError, as a copy's cell
+// formula grown past what a cell holds refuses the combine.
+using CombineCheck = void (*)(const Workbook& target, const Workbook& source, const SheetRenames& renames);
+void add_combine_check(CombineCheck check);
+
 // Refuses the edit that would give the defined name `name` a formula
 // longer than a name holds, in the words a cell's refusal uses.
 void check_name_rewrite_held(const std::string& formula, const std::string& name);

@@ -80,11 +80,13 @@ int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of
 namespace {
 Listeners<SheetCopyObserver> copy_observers;
 Listeners<SheetCopyOverObserver> copy_over_observers;
+Listeners<CombineCheck> combine_checks;
 void copied(const Worksheet& source, const Worksheet& copy) { copy_observers.tell(source, copy); }
 }  // namespace
 
 void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(observer); }
 void add_sheet_copy_over_observer(SheetCopyOverObserver observer) { copy_over_observers.add(observer); }
+void add_combine_check(CombineCheck check) { combine_checks.add(check); }
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
@@ -310,6 +312,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
         if (name != sheet->name_) renames.emplace_back(sheet->name_, name);
         planned.emplace_back(name, sheet->vevad_);
     }
+    combine_checks.tell(owner_, source.owner_, renames);
     // The copies refer to each other under the names they take here.
     if (!renames.empty())
         for (auto& [name, grid] : planned) rename_in_formulas(grid, renames, name, owner_.checks_cell_text());

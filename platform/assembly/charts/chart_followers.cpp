@@ -14,6 +14,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "../generic/reference_texts.h"
 #include "../root/attachment_copies.h"
 #include "../root/kept_references.h"
 #include "chart_lists.h"
@@ -35,13 +36,14 @@ using api::Drawing::Shape;
 // inserted and deleted inside it, and one whose cells all go becomes #REF!.
 // A reference without a sheet is to the chart's own. One that cannot be
 // moved faithfully stays as it was.
-// Every data reference of a chart: its data range, its series' category
-// data, its series' values, category values and bubble sizes, and the
-// names of its series that refer to a cell ("=Data!B1"); a name of its own
-// ("North") is no reference, even where it reads as one ("Q1").
-bool names_a_cell(uint64_t series) {
-    const std::optional<std::u16string> name = stored_text(series, kept<api::Charts::Series::get_Name>);
-    return name && !name->empty() && name->front() == u'=';
+// Every data reference of a chart: its data range, and the reference texts
+// declared of its series list and of each series that name cells (a
+// series' name only where it refers to one, "=Data!B1").
+template <class Each>
+void each_declared(uint64_t id, const char* type, Each&& each) {
+    for (const ReferenceText& declared : reference_texts_of(type))
+        if (const std::optional<std::u16string> text = stored_text(id, declared.property); text && names_cells(declared, *text))
+            each(id, declared.property);
 }
 
 template <class Each>
@@ -50,14 +52,9 @@ void each_reference(uint64_t chart, Each&& each) {
     const uint64_t id = stored_child(chart, kept<api::Charts::Chart::get_NSeries>);
     std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
     if (!series) return;
-    for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>})
-        each(id, property);
-    for (uint64_t one : identities(*series)) {
-        if (!one) continue;
-        for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-            each(one, property);
-        if (names_a_cell(one)) each(one, kept<api::Charts::Series::get_Name>);
-    }
+    each_declared(id, api::Charts::SeriesCollection::name, each);
+    for (uint64_t one : identities(*series))
+        if (one) each_declared(one, api::Charts::Series::name, each);
 }
 
 void series_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
@@ -115,7 +112,9 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
         auto chart = std::make_unique<ClrObject>(kChartType);
         chart->id = copy_tied_state(id);
         tie_identity(chart->id, sheet);
-        each_reference(chart->id, retarget_copied_reference);
+        // The copy named the copy in its series' declared texts as it copied
+        // them; the data range is the chart's own slot.
+        retarget_copied_reference(chart->id, kDataRange.name());
         copies.push_back(std::move(chart));
     }
     std::lock_guard<std::mutex> lock(chart_lists().mutex);

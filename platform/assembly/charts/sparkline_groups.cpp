@@ -272,12 +272,6 @@ void set_line_range(ClrObject* line, const PyStringArg* value) {
 }
 
 constexpr char kNotDrawn[] = "The stand-in does not draw a sparkline as a picture.";
-// A sparkline copied with its sheet draws from the copy where its data range
-// names the source.
-void retarget_line(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
-    retarget_copied_reference(to, kept<Sparkline::set_DataRange>);
-}
-
 // ---- following the cells ---------------------------------------------------------------------
 // Where a sparkline stands after the edit: nothing when its cell goes.
 std::optional<engine::CellPosition> moved_place(engine::CellPosition cell, const engine::ReferenceEdit& edit) {
@@ -350,7 +344,6 @@ namespace {
 
 struct Registrar {
     Registrar() {
-        add_copy_hook(&retarget_line);
         engine::add_reference_edit_observer(lines_follow_edit);
         add_kept_reference_reader(read_line_ranges);
         add_line_occupant({false, sparkline_lines});

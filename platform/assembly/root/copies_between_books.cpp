@@ -75,6 +75,37 @@ std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const 
     return found;
 }
 
+// A source name's formula as it comes into the target, naming the copies by
+// the names the combine gave them; nothing where it stays as it was.
+std::optional<std::string> combined_formula(uint64_t name, const engine::SheetRenames& renames) {
+    const std::optional<std::u16string> units = renames.empty() ? std::nullopt : stored_text(name, kRefersTo);
+    if (!units || units->empty()) return std::nullopt;
+    const std::string text = text_of(*units);
+    try {
+        std::string renamed = engine::rename_sheet_references(text, renames);
+        if (renamed != text) return renamed;
+    } catch (const engine::EngineError&) {
+    }
+    return std::nullopt;
+}
+
+// Each of the source's names comes in with its formula renamed: one that
+// would grow past what a name holds refuses the combine before anything
+// changes, as a copied cell's does.
+void names_hold_combine(const engine::Workbook& target, const engine::Workbook& source, const engine::SheetRenames& renames) {
+    const BookPtr from = placed_book(&source);
+    if (!from || &source == &target) return;
+    for (uint64_t id : identities(*defined_names(from)))
+        if (const std::optional<std::string> formula = id ? combined_formula(id, renames) : std::nullopt) {
+            const std::optional<std::u16string> own = stored_text(id, kText);
+            engine::check_name_rewrite_held(*formula, own ? text_of(*own) : std::string());
+        }
+}
+
+struct Checks {
+    Checks() { engine::add_combine_check(names_hold_combine); }
+} g_checks;
+
 }  // namespace
 
 bool standin::copy_between_books_allowed(const engine::Worksheet& source, const BookPtr& from, const BookPtr& into,
@@ -114,8 +145,7 @@ void standin::combine_defined_names(const BookPtr& source, const BookPtr& target
     for (uint64_t id : identities(*defined_names(source))) {
         if (!id) continue;
         const uint64_t copy = copy_state(id);
-        if (!renames.empty())
-            rewrite_reference(copy, kRefersTo, [&](const std::string& text) { return engine::rename_sheet_references(text, renames); });
+        if (const std::optional<std::string> formula = combined_formula(id, renames)) store_text(copy, kRefersTo, to_utf16(*formula));
         append_identity(*into, copy, api::Name::name);
     }
 }

@@ -13,6 +13,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "../generic/reference_texts.h"
 #include "kept_references.h"
 #include "keys/zorvex_velto.h"
 
@@ -135,17 +136,25 @@ void move_breaks(uint64_t sheet, const Breaks& b, const engine::LineEdit& edit) 
     }
 }
 
-constexpr const char* kPrintRanges[] = {kept<api::PageSetup::get_PrintArea>, kept<api::PageSetup::get_PrintTitleRows>,
-                                        kept<api::PageSetup::get_PrintTitleColumns>};
+// Each object the sheet keeps a setting in (its page setup, its filter),
+// with each reference text declared of its type.
+template <class Each>
+void each_setting_text(uint64_t sheet, Each&& each) {
+    for (const SetValue& value : values_set(sheet))
+        if (value.child)
+            for (const ReferenceText& declared : reference_texts_of(value.child_type)) each(value.child, declared);
+}
 
 void sheet_settings_follow(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     for (const engine::Worksheet* keeper : keepers_beside(edited)) {
         const uint64_t sheet = kept_sheet_identity(keeper->vevad());
         if (!sheet) continue;
-        const uint64_t setup = stored_child(sheet, kept<api::Worksheet::get_PageSetup>);
-        for (const char* property : kPrintRanges) edit_kept_text(setup, property, edit, edited, *keeper);
-        edit_kept_text(stored_child(sheet, kept<api::Worksheet::get_AutoFilter>), kept<api::AutoFilter::get_Range>, edit,
-                       edited, *keeper);
+        each_setting_text(sheet, [&](uint64_t id, const ReferenceText& declared) {
+            const std::optional<std::u16string> text = stored_text(id, declared.property);
+            if (text && names_cells(declared, *text))
+                edit_kept_text(id, declared.property, edit, edited, *keeper,
+                               declared.form == ReferenceForm::formula ? KeptText::formula : KeptText::block);
+        });
         if (keeper == &edited && edit.kind == engine::ReferenceEdit::Kind::Lines)
             for (const Breaks& b : kBreaks) move_breaks(sheet, b, edit.lines);
     }
@@ -154,11 +163,8 @@ void sheet_settings_follow(const engine::Worksheet& edited, const engine::Refere
 engine::Listeners<KeptReferenceReader> g_readers;  // filled by static registrars
 
 void read_sheet_settings(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
-    const uint64_t id = kept_sheet_identity(sheet.vevad());
-    if (!id) return;
-    if (const uint64_t setup = stored_child(id, kept<api::Worksheet::get_PageSetup>))
-        for (const char* property : kPrintRanges) visit(setup, property);
-    if (const uint64_t filter = stored_child(id, kept<api::Worksheet::get_AutoFilter>)) visit(filter, kept<api::AutoFilter::get_Range>);
+    if (const uint64_t id = kept_sheet_identity(sheet.vevad()))
+        each_setting_text(id, [&](uint64_t child, const ReferenceText& declared) { visit(child, declared.property); });
 }
 
 // The page setup and the filter are where a sheet keeps its print ranges

@@ -16,6 +16,7 @@
 #include "../../engine/listeners.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
+#include "../generic/reference_texts.h"
 #include "cell_copies.h"
 #include "kept_references.h"
 #include "rule_areas.h"
@@ -128,13 +129,15 @@ void check_shift(const engine::Vevad& grid, const engine::LineEdit& edit) {
                          " cannot be updated: it reaches past the edge of the cells that move");
 }
 
-// Every formula a sheet's rules keep, as they were given: its validations'
-// and the conditions of its conditional formats.
+// Every formula a sheet's rules keep, as they were given: the reference
+// texts declared of its validations and of the conditions of its
+// conditional formats.
 void each_rule_formula(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    const std::vector<ReferenceText> of_validations = reference_texts_of(api::Validation::name);
+    const std::vector<ReferenceText> of_conditions = reference_texts_of(api::FormatCondition::name);
     for (uint64_t rule : sheet_element_ids(sheet.vevad(), api::Worksheet::get_Validations::member,
                                         api::ValidationCollection::name))
-        for (const char* formula : {kept<api::Validation::get_Formula1>, kept<api::Validation::get_Formula2>})
-            visit(rule, formula);
+        for (const ReferenceText& declared : of_validations) visit(rule, declared.property);
     for (uint64_t format : sheet_element_ids(sheet.vevad(), api::Worksheet::get_ConditionalFormattings::member,
                                           api::ConditionalFormattingCollection::name)) {
         std::vector<uint64_t> rules;
@@ -144,8 +147,7 @@ void each_rule_formula(const engine::Worksheet& sheet, const KeptReferenceVisit&
             if (found != rule_state().conditions.end()) rules = found->second;
         }
         for (uint64_t rule : rules)
-            for (const char* formula : {kept<api::FormatCondition::get_Formula1>, kept<api::FormatCondition::get_Formula2>})
-                visit(rule, formula);
+            for (const ReferenceText& declared : of_conditions) visit(rule, declared.property);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
-#include "kept_references.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -177,10 +176,6 @@ void forget(uint64_t id) {
 // A copied format, rule, validation, option or edit range keeps its own
 // areas, and a format copies of its rules, tied to it.
 void copy_kept(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
-    // A rule's or a validation's formulas name the copy where they name the
-    // source sheet.
-    for (const char* formula : {kept<api::FormatCondition::get_Formula1>, kept<api::FormatCondition::get_Formula2>})
-        retarget_copied_reference(to, formula);
     RuleState& s = rule_state();
     std::vector<uint64_t> rules;
     {

@@ -1,6 +1,9 @@
 // A copied sheet or workbook takes the settings its object and its grid's
 // keep (a zoom, a tab colour, a code name, a page setup, an author, the
-// grid's memory setting) and the objects they hold, as copies of its own.
+// grid's memory setting) and the objects they hold, as copies of its own;
+// what they keep that names the source sheet names the copy.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +11,7 @@
 #include "../../engine/formula_references.h"
 #include "../adapter/engine_copies.h"
 #include "../core/behaviour.h"
+#include "../generic/reference_texts.h"
 #include "sheet_collections.h"
 #include "sheet_notes.h"
 #include "kept_references.h"
@@ -41,10 +45,27 @@ void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
         notes::list_reply_authors(*source->worksheets().get(i), *copy->worksheets().get(i));
 }
 
+// Every identity a sheet copy copies (its page setup and filter, its rules,
+// sparklines and charts with their series) names the copy in the reference
+// texts it keeps where they name the source, as the copy's cell formulas
+// do. A copy of state knows no type, so each declared property is sought
+// by its name, which the descriptions hold to one form.
+void retarget_declared(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
+    if (!names_of_sheet_copy()) return;
+    const std::vector<ReferenceText>& declared = reference_texts();
+    for (auto it = declared.begin(); it != declared.end(); ++it) {
+        const auto same = [&](const ReferenceText& earlier) { return std::strcmp(earlier.property, it->property) == 0; };
+        if (std::find_if(declared.begin(), it, same) != it) continue;
+        if (const std::optional<std::u16string> units = stored_text(to, it->property); units && names_cells(*it, *units))
+            retarget_copied_reference(to, it->property);
+    }
+}
+
 struct Copiers {
     Copiers() {
         add_sheet_copier({nullptr, &copy_sheet_settings});
         add_book_copier({nullptr, &copy_book_settings});
+        add_copy_hook(&retarget_declared);
     }
 } g_copiers;
 
