@@ -324,7 +324,7 @@ def test_texts_far_past_their_limits_are_refused_before_they_are_read(run):
 # getrusage tells carries its parent's over.
 FIFTY_MI = 50 * 2 ** 20
 ROAD_FAR_PAST = PEAK + """
-import json
+import ctypes, gc, json
 import zorvex.velto as velto
 book = velto.Workbook()
 book.settings.check_excel_restriction = %(checked)r
@@ -429,20 +429,30 @@ payloads = {
     "JSON import going on after it": lambda: '[["\\\\ud800", ' + json.dumps(text, ensure_ascii=False) + ']] x',
     "JSON import key": lambda: json.dumps([{"x": 1, text: 2}], ensure_ascii=False),
 }
-payload = payloads[%(road)r]() if %(road)r in payloads else None
 
 def import_json(text):
     velto.utility.JsonUtility.import_data(text, grid, 4, 2, velto.utility.JsonLayoutOptions())
-before_state = state()
 
-reset_peak()
-before = peak()
-try:
-    found = roads[%(road)r]()
-    refusal = None if found is None else "found %%r" %% found
-except RuntimeError as error:
-    refusal = str(error)
-print(json.dumps([refusal, peak() - before, state() == before_state]))
+# Each road is taken from the state the one before left, its peak counted
+# from what the process holds once the memory freed before is given back,
+# so that no road's peak hides in pages another freed.
+trim = ctypes.CDLL(None).malloc_trim
+taken = {}
+for road in %(roads)r:
+    payload = payloads[road]() if road in payloads else None
+    before_state = state()
+    gc.collect()
+    trim(0)
+    reset_peak()
+    before = peak()
+    try:
+        found = roads[road]()
+        refusal = None if found is None else "found %%r" %% found
+    except RuntimeError as error:
+        refusal = str(error)
+    taken[road] = [refusal, peak() - before, state() == before_state]
+    payload = found = None
+print(json.dumps(taken))
 """
 HEAD = "\u2026"  # what follows the head a refusal quotes of a text cut short
 VEVAD = "Proxy error(Zorvex.Velto.VevadException): "
@@ -502,13 +512,25 @@ QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255, CELL_NAME: 255, AREA: 511, NO_
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory past the script's own text
 
 
+# The roads of one letter are taken in one child, once a process: a child
+# a road cost a start of the interpreter and the module for each, most of
+# the file's time on every tree.
+TAKEN_FAR_PAST = {}  # letter: road: [refusal, grown, unchanged]
+
+
+def taken_far_past(run, letter):
+    if letter not in TAKEN_FAR_PAST:
+        done = run(ROAD_FAR_PAST % {"roads": list(LIMITED_ROADS), "letter": letter, "units": FIFTY_MI, "checked": True},
+                   env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=900)
+        assert done.returncode == 0, done
+        TAKEN_FAR_PAST[letter] = json.loads(done.lines[-1])
+    return TAKEN_FAR_PAST[letter]
+
+
 @pytest.mark.parametrize("letter", ["\u00e9", "\u4e00"], ids=["1 byte a unit", "2 bytes a unit"])
 @pytest.mark.parametrize("road", list(LIMITED_ROADS))
 def test_a_text_far_past_its_limit_costs_the_limit_on_every_road(run, road, letter):
-    done = run(ROAD_FAR_PAST % {"road": road, "letter": letter, "units": FIFTY_MI, "checked": True},
-               env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
-    assert done.returncode == 0, done
-    refusal, grown, unchanged = json.loads(done.lines[-1])
+    refusal, grown, unchanged = taken_far_past(run, letter)[road]
     expected = LIMITED_ROADS[road]
     if expected in QUOTED:
         expected %= letter * QUOTED[expected] + HEAD
@@ -519,10 +541,10 @@ def test_a_text_far_past_its_limit_costs_the_limit_on_every_road(run, road, lett
 
 def test_a_cell_takes_a_text_far_past_the_limit_while_the_settings_do_not_check_it(run):
     done = run(ROAD_FAR_PAST.replace("state() == before_state", "len(cell.value)")
-               % {"road": "put_value", "letter": "\u4e00", "units": FIFTY_MI, "checked": False},
+               % {"roads": ["put_value"], "letter": "\u4e00", "units": FIFTY_MI, "checked": False},
                env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
     assert done.returncode == 0, done
-    refusal, _, length = json.loads(done.lines[-1])
+    refusal, _, length = json.loads(done.lines[-1])["put_value"]
     assert (refusal, length) == (None, FIFTY_MI)
 
 
