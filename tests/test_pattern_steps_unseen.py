@@ -191,8 +191,9 @@ def test_a_group_that_opens_the_pattern_takes_what_it_takes_uncounted(velto, sta
 # whatever the reader looks ahead past. Inside a class, a counted
 # quantifier or an escape a blank is itself, so the items keep theirs.
 SPACED_BLANKS = [" ", "\t", "\n", "\r", "\f", " \t ", "#c\n", "# a b *\n", "(?#c)", " (?#c)\t", "\n#\n"]
-BLANK_UNITS = ["a", "b", "b", ",", r"\w", "[ab]", ".", r"\d", "[ ,]", r"\ ", r"\#"]
+BLANK_UNITS = ["a", "b", "b", ",", r"\w", "[ab]", ".", r"\d", r"\s", "[ ,]", "[ a]", r"\ ", r"\#"]
 BLANK_REPEATS = ["*", "+", "?", "{2}", "{1,3}", "{0,2}", "{2,}"]
+GROUP_REPEATS = ["?", "{2}", "{0,2}"]  # bounded, so that no repeat of repeats runs away
 BLANK_GROUPS = ["(", "(", "(?:", "(?i:", "(?<g%d>"]
 BLANK_CELLS = ["a", "abbb", "ab", "apple,,, pear", "ba ab,a b#", "aab b,ab 12", "AbB a1 2", "a{1,2}  b"]
 
@@ -214,14 +215,15 @@ class BlankedPattern:
         for i in range(self.draw.randint(1, 3)):
             if i:
                 tokens.append(Gap(spaced))
-            if (opening and i == 0) or (depth < 2 and self.draw.random() < 0.3):
+            grouped = (opening and i == 0) or (depth < 2 and self.draw.random() < 0.3)
+            if grouped:
                 tokens += self.group(spaced, depth, opening and i == 0)
-            else:
-                tokens.append(self.draw.choice(BLANK_UNITS))
+            else:  # a blank where (?x) does not hold is itself
+                tokens.append(self.draw.choice(BLANK_UNITS + ([] if spaced else [" ", " ", "#"])))
             # the group that opens the pattern mostly unrepeated, as the reader
             # then looks past it for a unit
             if self.draw.random() < (0.3 if opening and i == 0 else 0.6):
-                tokens += [Gap(spaced), self.draw.choice(BLANK_REPEATS)]
+                tokens += [Gap(spaced), self.draw.choice(GROUP_REPEATS if grouped else BLANK_REPEATS)]
                 if self.draw.random() < 0.3:
                     tokens += [Gap(spaced), "?"]
         return tokens
@@ -242,8 +244,9 @@ class BlankedPattern:
         if form == "all":
             return ["(?x)", Gap(True)] + self.sequence(True, 0, self.draw.random() < 0.7)
         if form == "inline":
-            return (self.sequence(False, 0) + [Gap(False), "(?x:", Gap(True)] + self.sequence(True, 1) +
-                    [Gap(True), ")", Gap(False)] + self.sequence(False, 0))
+            before = self.sequence(False, 0) + [Gap(False)] if self.draw.random() < 0.5 else []
+            return (before + ["(?x:", Gap(True)] + self.sequence(True, 1) + [Gap(True), ")", Gap(False)] +
+                    self.sequence(False, 0))
         return (["(?x)", Gap(True)] + self.sequence(True, 0, self.draw.random() < 0.7) + [Gap(True), "(?-x)", Gap(False)] +
                 self.sequence(False, 0))
 
@@ -292,6 +295,9 @@ BLANK_ANSWERS = [  # (pattern, case_sensitive, replacement, cell text, the text 
     ("(?ix)(a)b *", False, "[$1]", "ABbB", "[A]"),
     ("(?x)(a)b *(?-x) b", True, "[$1]", "abb b", "[a]"),
     ("(?x)(a) (?#c) b +", True, "[$1]", "abb", "[a]"),
+    # past a group's end the options before it hold again
+    ("a(?x:[ a]*) b", True, "X", "aa  b", "X"),
+    ("a(?x:(?:[ a]*)) b", True, "X", "aa  b", "X"),
     # without (?x) a blank is itself; in a class, a counted quantifier or
     # after a backslash too
     ("(a)b *", True, "[$1]", "ab  ", "[a]"),

@@ -503,12 +503,13 @@ private:
         return letter == u's' ? spaces : digits;
     }
     // A unit written as itself, or as a backslash before one that is no
-    // word's, at `next`, and where what follows it stands.
+    // word's, at `next` (where an item stands, so a blank or a # there is
+    // itself), and where what follows it stands.
     bool unit_at(size_t next, char16_t& unit, size_t& after) const {
         const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
         unit = p_[escaped ? next + 1 : next];
         after = next + (escaped ? 2 : 1);
-        return escaped || std::u16string_view(u"\\()[].^$|*+?{#").find(unit) == std::u16string_view::npos;
+        return escaped || std::u16string_view(u"\\()[].^$|*+?{").find(unit) == std::u16string_view::npos;
     }
     // Whether a unit written as itself, or as a backslash before one that
     // is no word's, stands at `next` with no quantifier after it.
