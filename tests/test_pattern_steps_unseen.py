@@ -182,3 +182,138 @@ def test_a_group_that_opens_the_pattern_takes_what_it_takes_uncounted(velto, sta
     assert not wrong, wrong
     # .NET numbers a named group after the unnamed ones
     assert replaced(velto, standin, book, r"(?<w>\w+)\s*=\s*(\d+)", ["ab = 12;"], replacement="<${w}/$1/$2>") == ["<ab/12/ab>;"]
+
+
+# .NET passes over (?#...) anywhere between items, and under (?x) white
+# space and # comments to the end of the line too: between two items, an
+# item and its quantifier, a quantifier and its lazy mark, and at either
+# end of a group. A pattern replaces as the same pattern without them,
+# whatever the reader looks ahead past. Inside a class, a counted
+# quantifier or an escape a blank is itself, so the items keep theirs.
+SPACED_BLANKS = [" ", "\t", "\n", "\r", "\f", " \t ", "#c\n", "# a b *\n", "(?#c)", " (?#c)\t", "\n#\n"]
+BLANK_UNITS = ["a", "b", "b", ",", r"\w", "[ab]", ".", r"\d", r"\s", "[ ,]", "[ a]", r"\ ", r"\#"]
+BLANK_REPEATS = ["*", "+", "?", "{2}", "{1,3}", "{0,2}", "{2,}"]
+GROUP_REPEATS = ["?", "{2}", "{0,2}"]  # bounded, so that no repeat of repeats runs away
+BLANK_GROUPS = ["(", "(", "(?:", "(?i:", "(?<g%d>"]
+BLANK_CELLS = ["a", "abbb", "ab", "apple,,, pear", "ba ab,a b#", "aab b,ab 12", "AbB a1 2", "a{1,2}  b"]
+
+
+class Gap:
+    """A place between two tokens, and whether (?x) holds there."""
+
+    def __init__(self, spaced):
+        self.spaced = spaced
+
+
+class BlankedPattern:
+    """A pattern drawn as its tokens with a gap between every two."""
+
+    def __init__(self, draw):
+        self.draw = draw
+        self.named = 0
+
+    def sequence(self, spaced, depth, opening=False):
+        tokens = []
+        for i in range(self.draw.randint(1, 3)):
+            if i:
+                tokens.append(Gap(spaced))
+            grouped = (opening and i == 0) or (depth < 2 and self.draw.random() < 0.3)
+            if grouped:
+                tokens += self.group(spaced, depth, opening and i == 0)
+            else:  # a blank where (?x) does not hold is itself
+                tokens.append(self.draw.choice(BLANK_UNITS + ([] if spaced else [" ", " ", "#"])))
+            # the group that opens the pattern mostly unrepeated, as the reader
+            # then looks past it for a unit
+            if self.draw.random() < (0.3 if opening and i == 0 else 0.6):
+                tokens += [Gap(spaced), self.draw.choice(GROUP_REPEATS if grouped else BLANK_REPEATS)]
+                if self.draw.random() < 0.3:
+                    tokens += [Gap(spaced), "?"]
+        return tokens
+
+    def group(self, spaced, depth, capture):
+        opening = "(" if capture else self.draw.choice(BLANK_GROUPS)
+        if "%d" in opening:
+            self.named += 1
+            opening %= self.named
+        body = self.sequence(spaced, depth + 1)
+        if self.draw.random() < 0.2:
+            body += [Gap(spaced), "|", Gap(spaced)] + self.sequence(spaced, depth + 1)
+        return [opening, Gap(spaced)] + body + [Gap(spaced), ")"]
+
+    def tokens(self):
+        """(?x) over it all, over an inline group, or up to a (?-x)."""
+        form = self.draw.choice(["all", "inline", "until"])
+        if form == "all":
+            return ["(?x)", Gap(True)] + self.sequence(True, 0, self.draw.random() < 0.7) + [Gap(True)]
+        if form == "inline":
+            before = self.sequence(False, 0) + [Gap(False)] if self.draw.random() < 0.5 else []
+            return (before + ["(?x:", Gap(True)] + self.sequence(True, 1) + [Gap(True), ")", Gap(False)] +
+                    self.sequence(False, 0) + [Gap(False)])
+        return (["(?x)", Gap(True)] + self.sequence(True, 0, self.draw.random() < 0.7) + [Gap(True), "(?-x)", Gap(False)] +
+                self.sequence(False, 0) + [Gap(False)])
+
+    def blank(self, gap):
+        if self.draw.random() < 0.2:
+            return ""
+        return self.draw.choice(SPACED_BLANKS) if gap.spaced else self.draw.choice(["(?#c)", "(?#)", "(?#a b)(?#*)"])
+
+
+def blanked_rows(seed, count=120):
+    """Pairs of a pattern with blanks and comments and the same without."""
+    draw = random.Random(seed)
+    rows = []
+    for _ in range(count):
+        pattern = BlankedPattern(draw)
+        tokens = pattern.tokens()
+        with_blanks = "".join(pattern.blank(t) if isinstance(t, Gap) else t for t in tokens)
+        without = "".join(t for t in tokens if not isinstance(t, Gap))
+        rows.append((with_blanks, without, draw.random() < 0.7))
+    return rows
+
+
+@pytest.mark.parametrize("seed", [2, 3, 4])
+def test_a_pattern_replaces_as_it_does_without_its_blanks_and_comments(velto, standin, book, seed):
+    wrong = []
+    for with_blanks, without, case_sensitive in blanked_rows(seed):
+        plain = replaced(velto, standin, book, without, BLANK_CELLS, False, case_sensitive, "<$0|$1>")
+        for pattern in (with_blanks, without):
+            for counted, pad in ((True, ""), (False, ""), (True, PAD)):
+                mine = replaced(velto, standin, book, pattern + pad, BLANK_CELLS, counted, case_sensitive, "<$0|$1>")
+                if mine != plain:
+                    wrong.append((ascii(pattern), counted, bool(pad), ascii(mine), ascii(plain)))
+    assert not wrong, wrong
+
+
+# .NET's answers, as each replace writes them.
+BLANK_ANSWERS = [  # (pattern, case_sensitive, replacement, cell text, the text after)
+    ("(?x)(a)b *", True, "[$1]", "a", "[a]"),
+    ("(?x)(a)b *", True, "[$1]", "abbb", "[a]"),
+    ("(?x)(a)b {2}", True, "[$1]", "ab", "ab"),
+    ("(?x) (\\w+) , *", True, "<$1>", "apple,,, pear", "<apple> <pear>"),
+    ("(?x)(a)b\t*", True, "[$1]", "abbb", "[a]"),
+    ("(?x)(a)b # then many\n*", True, "[$1]", "abbb", "[a]"),
+    ("(?x)(a)b *?", True, "[$1]", "abbb", "[a]bbb"),
+    ("(?x)(?<n>a)b *", True, "[${n}]", "abbb", "[a]"),
+    ("(?ix)(a)b *", False, "[$1]", "ABbB", "[A]"),
+    ("(?x)(a)b *(?-x) b", True, "[$1]", "abb b", "[a]"),
+    ("(?x)(a) (?#c) b +", True, "[$1]", "abb", "[a]"),
+    # past a group's end the options before it hold again
+    ("a(?x:[ a]*) b", True, "X", "aa  b", "X"),
+    ("a(?x:(?:[ a]*)) b", True, "X", "aa  b", "X"),
+    # without (?x) a blank is itself; in a class, a counted quantifier or
+    # after a backslash too
+    ("(a)b *", True, "[$1]", "ab  ", "[a]"),
+    ("(?x)[a b]+", True, "X", "a b", "X"),
+    ("(?x)a{1, 2}", True, "X", "aa a{1,2}", "aa X"),
+    ("(?x)a\\ +", True, "X", "a   b", "Xb"),
+]
+
+
+def test_blanks_and_comments_between_items_answer_as_dotnet_answers(velto, standin, book):
+    wrong = []
+    for pattern, case_sensitive, replacement, text, after in BLANK_ANSWERS:
+        for counted, pad in ((True, ""), (False, ""), (True, PAD)):
+            mine = replaced(velto, standin, book, pattern + pad, [text], counted, case_sensitive, replacement)
+            if mine != [after]:
+                wrong.append((ascii(pattern), counted, bool(pad), ascii(mine)))
+    assert not wrong, wrong

@@ -263,20 +263,33 @@ private:
 
     bool more(size_t count = 1) const { return at_ + count <= p_.size(); }
 
-    // What .NET passes over between one item and the next, as if it were not
-    // there: (?#...) comments, and under (?x) white space and # comments too.
-    void skip_blanks() {
-        while (more()) {
-            const char16_t c = p_[at_];
-            if (options_.spaced && kSpacedBlanks.find(c) != std::u16string_view::npos) ++at_;
-            else if (options_.spaced && c == u'#') {
-                while (more() && p_[at_] != u'\n') ++at_;
-            } else if (more(3) && c == u'(' && p_[at_ + 1] == u'?' && p_[at_ + 2] == u'#') {
-                while (more() && p_[at_] != u')') ++at_;
-                if (!more()) invalid("Unterminated (?#...) comment.");
-                ++at_;
-            } else break;
+    // Where the next item stands from `at` on, under the options in force
+    // there: past what .NET passes over between items as if it were not
+    // there, (?#...) comments, and under (?x) white space and # comments to
+    // the end of the line. Every look ahead of the reader's asks it, so that
+    // what it sees next is what the reader will read next. A comment that
+    // nothing closes is none: the reader refuses it where it stands.
+    size_t next_item(size_t at, const Options& options) const {
+        while (at < p_.size()) {
+            const char16_t c = p_[at];
+            if (options.spaced && kSpacedBlanks.find(c) != std::u16string_view::npos) ++at;
+            else if (options.spaced && c == u'#') at = std::min(p_.find(u'\n', at), p_.size());
+            else if (const size_t close = comment_at(at) ? p_.find(u')', at) : std::u16string::npos; close != std::u16string::npos)
+                at = close + 1;
+            else break;
         }
+        return at;
+    }
+    bool comment_at(size_t at) const {
+        return at + 2 < p_.size() && p_[at] == u'(' && p_[at + 1] == u'?' && p_[at + 2] == u'#';
+    }
+    void skip_blanks() {
+        at_ = next_item(at_, options_);
+        if (comment_at(at_)) at_ = p_.size(), invalid("Unterminated (?#...) comment.");
+    }
+    // Whether a quantifier, or what may open one, stands at `at`.
+    bool quantifier_at(size_t at) const {
+        return at < p_.size() && std::u16string_view(u"*+?{").find(p_[at]) != std::u16string_view::npos;
     }
 
     // One unit as itself, or without regard to case as every unit of its
@@ -435,15 +448,14 @@ private:
         opening_relied_ |= !frames_.empty() && frames_[0].capture == 1;
         return true;
     }
-    // Where the reader stands after the groups that close here, unrepeated
-    // and of one way through, with the options and the groups still open
-    // there; npos where another construct stands first.
+    // Where the next item stands after the groups that close here,
+    // unrepeated and of one way through, with the options and the groups
+    // still open there; npos where another construct stands first.
     size_t past_closing_groups(Options& options, size_t& open) const {
-        size_t next = at_;
         open = frames_.size();
         options = options_;
-        for (;; ++next) {
-            if (options.spaced) return std::u16string::npos;
+        for (size_t next = at_;; ++next) {
+            next = next_item(next, options);
             if (next >= p_.size() || p_[next] != u')' || open == 0) return next;
             const Frame& frame = frames_[--open];
             if (frame.alternatives || frame.lookaround) return std::u16string::npos;
@@ -457,12 +469,12 @@ private:
         size_t open;
         const size_t next = past_closing_groups(options, open);
         char16_t unit;
-        return next != std::u16string::npos && unrepeated_unit_at(next, unit) && !is_high_surrogate(unit) &&
+        return next != std::u16string::npos && unrepeated_unit_at(next, options, unit) && !is_high_surrogate(unit) &&
                !is_low_surrogate(unit);
     }
     // The units of a repeat at `next`, of a unit or of \s or \d, and `next`
-    // moved past it, with whether it may take none (`optional`); none
-    // where another item stands.
+    // moved on to the item after it, with whether it may take none
+    // (`optional`); none where another item stands.
     std::u16string repeated_units_at(size_t& next, const Options& options, bool& optional) const {
         size_t after = next + 1;
         std::u16string units;
@@ -473,13 +485,15 @@ private:
             units.assign(1, unit);
             if (options.ignore_case) units += same_letter_units(unit);
         }
+        after = next_item(after, options);
         if (units.empty() || after >= p_.size()) return {};
         optional = p_[after] == u'*' || p_[after] == u'?' ||
                    (p_[after] == u'{' && after + 2 < p_.size() && p_[after + 1] == u'0' && (p_[after + 2] == u',' || p_[after + 2] == u'}'));
         if (!optional && p_[after] != u'+' && p_[after] != u'{') return {};
         const size_t close = p_[after] == u'{' ? p_.find(u'}', after) : after;
         if (close == std::u16string::npos) return {};
-        next = close + 1 + (close + 1 < p_.size() && p_[close + 1] == u'?');
+        const size_t lazy = next_item(close + 1, options);
+        next = next_item(lazy + (lazy < p_.size() && p_[lazy] == u'?'), options);
         return units;
     }
     // The units of \s or \d, read once.
@@ -489,28 +503,20 @@ private:
         return letter == u's' ? spaces : digits;
     }
     // A unit written as itself, or as a backslash before one that is no
-    // word's, at `next`, and where what follows it stands.
+    // word's, at `next` (where an item stands, so a blank or a # there is
+    // itself), and where what follows it stands.
     bool unit_at(size_t next, char16_t& unit, size_t& after) const {
         const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
         unit = p_[escaped ? next + 1 : next];
         after = next + (escaped ? 2 : 1);
-        return escaped || std::u16string_view(u"\\()[].^$|*+?{#").find(unit) == std::u16string_view::npos;
+        return escaped || std::u16string_view(u"\\()[].^$|*+?{").find(unit) == std::u16string_view::npos;
     }
     // Whether a unit written as itself, or as a backslash before one that
     // is no word's, stands at `next` with no quantifier after it.
-    bool unrepeated_unit_at(size_t next, char16_t& unit) const {
+    bool unrepeated_unit_at(size_t next, const Options& options, char16_t& unit) const {
         size_t after;
         if (next >= p_.size() || !unit_at(next, unit, after)) return false;
-        after = past_comments(after);  // which stand between an item and its quantifier
-        return after >= p_.size() || std::u16string_view(u"*+?{").find(p_[after]) == std::u16string_view::npos;
-    }
-    size_t past_comments(size_t at) const {
-        while (at + 2 < p_.size() && p_[at] == u'(' && p_[at + 1] == u'?' && p_[at + 2] == u'#') {
-            const size_t close = p_.find(u')', at);
-            if (close == std::u16string::npos) return p_.size();
-            at = close + 1;
-        }
-        return at;
+        return !quantifier_at(next_item(after, options));
     }
     // The repeat just written, of one item that gives back nothing it
     // could use, as the same repeat taking what it can at once: its first
@@ -551,7 +557,7 @@ private:
         const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
         if (at_end) return !takes_any_unit(item, u"\n");
         char16_t unit;
-        if (!unrepeated_unit_at(next, unit)) return false;
+        if (!unrepeated_unit_at(next, options, unit)) return false;
         std::u16string units(1, unit);
         if (options.ignore_case) units += same_letter_units(unit);
         return !takes_any_unit(item, units);
@@ -728,7 +734,7 @@ private:
         if (opening && !quantifier_follows()) {
             opening_close_ = opening_end_ = out_.size() + 1;
             char16_t unit;
-            if (unrepeated_unit_at(at_, unit) && !is_high_surrogate(unit) && !is_low_surrogate(unit))
+            if (unrepeated_unit_at(at_, options_, unit) && !is_high_surrogate(unit) && !is_low_surrogate(unit))
                 unit_closes_opening_ = true, opening_calls_ = calls_.size();
         }
         out_ += u')';
@@ -746,7 +752,7 @@ private:
     }
     bool quantifier_follows() {
         skip_blanks();
-        return more() && std::u16string_view(u"*+?{").find(p_[at_]) != std::u16string_view::npos;
+        return quantifier_at(at_);
     }
     // The group that opens the pattern and captures no other, unrepeated,
     // written without its capture and with an empty group that takes its
