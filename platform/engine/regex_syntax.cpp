@@ -539,10 +539,13 @@ private:
         size_t next = past_closing_groups(options, open);
         if (next == std::u16string::npos) return false;
         // past repeats that may take nothing, of units the item never takes:
-        // each is empty wherever a unit the item gave back stands
+        // each is empty wherever a unit the item gave back stands (no more of
+        // them than a step's items, or a row of thousands is read again from
+        // each of them, and each unit asked of each item before it)
         bool optional;
+        size_t passed = 0;
         for (std::u16string units; (units = repeated_units_at(next, options, optional)).size();) {
-            if (facts_.takes_any_unit(item, units)) return false;
+            if (++passed > kStraightItems || facts_.takes_any_unit(item, units)) return false;
             if (!optional) return true;  // it takes one at the least
         }
         if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
