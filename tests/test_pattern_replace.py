@@ -465,6 +465,47 @@ def test_a_hostile_family_over_a_full_cell_ends_or_is_refused_within_its_time(ru
             assert worked < out[-1] * 2 / 3, (pattern[:40], worked, out[-1])
 
 
+# Reading a pattern ran outside every clock: each backreference compiled
+# its group's whole body again to measure it, and each further reading (an
+# opening group's second, the shared form, the interpreter's) did it all
+# over, for 10 to 40 s before the search began. Each shape multiplies that
+# work; all are read in one child, each ending, or refused as a time-out
+# with the cell unchanged, within MOST_SECONDS of its CPU time.
+CELL_READ = "abc def ghi jkl mno pq"
+AT_BOUNDARIES = "XabcX XdefX XghiX XjklX XmnoX XpqX"
+READINGS = {  # name: (the pattern as the child builds it, the cell after)
+    "2,047 backreferences to a group of 2,046 \\b, read in place and shared":
+        ('"(" + "\\\\b" * 2046 + ")" + "\\\\1" * 2047', AT_BOUNDARIES),
+    "an opening group read again": ('"(a*" + "\\\\b" * 2044 + ")" + "\\\\1" * 2046', AT_BOUNDARIES),
+    "a backreference without regard to case, read for the interpreter":
+        ('"(a*" + "\\\\b" * 2044 + ")" + "\\\\1" * 2043 + "(?i:\\\\1)"', AT_BOUNDARIES),
+    "9 nested groups each referred to":
+        ('"(" * 9 + "\\\\b" * 2080 + ")" * 9 + "".join("\\\\%d" % (i % 9 + 1) for i in range(2000))', AT_BOUNDARIES),
+    # each repeat asked whether each after it takes what it gives back
+    "4,000 repeats of distinct letters in a row": ('"".join(chr(0x100 + i) + "*" for i in range(4000))',
+                                                   "X" + "X".join(CELL_READ) + "X"),
+}
+READ_IN_CHILD = REPLACE_IN_CHILD + """
+results = {}
+for name, pattern in {%s}.items():
+    worked = time.process_time()
+    out = replace(%r, pattern)
+    results[name] = [pattern, out + [time.process_time() - worked]]
+print(json.dumps(results))
+"""
+
+
+def test_a_pattern_is_read_within_the_time_of_its_search(run):
+    shapes = ", ".join("%r: %s" % (name, pattern) for name, (pattern, _) in READINGS.items())
+    done = run(READ_IN_CHILD % (shapes, CELL_READ), timeout=len(READINGS) * MOST_SECONDS + 10)
+    assert done.returncode == 0, done
+    results = json.loads(done.lines[-1])
+    assert sorted(results) == sorted(READINGS)
+    for name, (pattern, out) in results.items():
+        assert len(pattern) <= 8192, name
+        check_ended_or_refused(pattern, out, [1, READINGS[name][1]])
+
+
 # A pattern that opens with a group, over one long word: its callouts kept
 # the matcher from passing over the places the group's repeat had already
 # scanned, so that the search scanned the rest of the word again from each

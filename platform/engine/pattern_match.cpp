@@ -11,6 +11,7 @@
 
 #include "errors.h"
 #include "letter_case.h"
+#include "pattern_facts.h"
 #include "sheet_limits.h"
 #include "utf8_text.h"
 
@@ -198,6 +199,7 @@ struct CompiledPattern::Compiled {
     uint64_t steps_left = 0;                    // of the current search's budget
     uint64_t clock_mark = 0;                    // the steps left below which the clock is read next
     std::chrono::steady_clock::time_point deadline;  // of the current search
+    bool searched = false;                      // whether a find ran since the reading, which the first search's time covers
     bool out_of_time = false;                   // whether the last refusal was the clock's
     size_t last_seen = 0;                       // where the search's last callout stood
     std::vector<StringCallout> string_callouts; // by the place in the source of the item after each
@@ -217,11 +219,7 @@ struct CompiledPattern::Compiled {
         return !out_of_time;
     }
 
-    [[noreturn]] void time_out(const std::string& bound) const {
-        fail(exception_types::kRegexMatchTimeout,
-             "The Regex engine has timed out while trying to match the pattern '" + shown +
-                 "' to an input string: its backtracking passed the stand-in's bound (" + bound + ").");
-    }
+    [[noreturn]] void time_out(const std::string& bound) const { fail_timed_out(shown, bound); }
 
     [[noreturn]] void refuse(const std::string& construct) const {
         fail(exception_types::kArgument,
@@ -314,12 +312,13 @@ int on_callout(pcre2_callout_block* block, void* data) {
 // passes the matcher's compiled size or the lookbehinds it measures, with
 // each long piece written once, which is shorter than any of its uses and
 // has its lookbehinds measured once. What neither compiles is refused.
-void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& pattern, bool ignore_case, Steps steps) {
-    c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kInPlace, steps);
+void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& pattern, bool ignore_case, Steps steps,
+                      PatternFacts& facts) {
+    c.syntax = read_pattern(pattern, ignore_case, c.shown, facts, Pieces::kInPlace, steps);
     int error;
     c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
     if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
-        c.syntax = read_pattern(pattern, ignore_case, c.shown, Pieces::kShared, steps);
+        c.syntax = read_pattern(pattern, ignore_case, c.shown, facts, Pieces::kShared, steps);
         c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
     }
     if (c.code) return;
@@ -332,6 +331,17 @@ void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& patter
     fail(exception_types::kArgument, "'" + c.shown + "' is not a regular expression: " + matcher_message(error));
 }
 
+// An instrumented build runs the same steps this many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowerBuild = 5;
+#else
+constexpr int kSlowerBuild = 1;
+#endif
+
+std::chrono::steady_clock::time_point search_deadline() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kPatternTime.most * kSlowerBuild);
+}
+
 }  // namespace
 
 CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case, const std::string& shown)
@@ -339,13 +349,16 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     Compiled& c = *compiled_;
     c.shown = shown;
     c.counted = g_steps_counted.load();
-    read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted);
+    // Every reading spends the time of the first search, which it is for.
+    c.deadline = search_deadline();
+    PatternFacts facts(c.shown, c.deadline);
+    read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted, facts);
     // Where the machine has no JIT the matcher interprets, under the same
     // limits; so does a backreference without regard to case, which the
     // JIT compares by ASCII letters only in units of 16 bits. Its steps are
     // then written for the interpreter.
     const bool jit = !c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0;
-    if (!jit && c.counted) read_and_compile(c, pattern, ignore_case, Steps::kInterpreted);
+    if (!jit && c.counted) read_and_compile(c, pattern, ignore_case, Steps::kInterpreted, facts);
     c.string_callouts.assign(c.syntax.source.size() + 1, StringCallout{});
     pcre2_callout_enumerate(c.code.get(), note_string_callout, &c);
     c.context = pcre2_match_context_create(nullptr);
@@ -363,13 +376,6 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
 
 CompiledPattern::~CompiledPattern() = default;
 
-// An instrumented build runs the same steps this many times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowerBuild = 5;
-#else
-constexpr int kSlowerBuild = 1;
-#endif
-
 void CompiledPattern::new_search() const {
     Compiled& c = *compiled_;
     c.steps_left = uint64_t(limits::kPatternSteps.most);
@@ -377,13 +383,14 @@ void CompiledPattern::new_search() const {
     c.attempt = PCRE2_UNSET;
     c.out_of_time = false;
     c.clock_mark = c.steps_left;
-    c.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kPatternTime.most * kSlowerBuild);
+    if (c.searched) c.deadline = search_deadline();
 }
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
 
 bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last_end, bool whole) const {
     compiled_->last_end = last_end;
+    compiled_->searched = true;
     const Compiled& c = *compiled_;
     const uint32_t options = whole ? PCRE2_ANCHORED | PCRE2_ENDANCHORED : 0;
     const int found = pcre2_match(c.code.get(), units_of(subject), subject.size(), from, options, c.data, c.context);

@@ -185,9 +185,9 @@ char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 
 
 class PatternReader {
 public:
-    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces, Steps steps,
-                  bool opening = true)
-        : p_(pattern), shown_(shown), pieces_(pieces), steps_(steps), opening_(opening) {
+    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, PatternFacts& facts,
+                  Pieces pieces, Steps steps, bool opening = true)
+        : p_(pattern), shown_(shown), facts_(facts), pieces_(pieces), steps_(steps), opening_(opening) {
         options_.ignore_case = ignore_case;
     }
     // Whether a repeat was written for the matcher's passing over what it
@@ -342,10 +342,8 @@ private:
     // Whether the matcher compiles a class of partners as one item, no
     // longer than the call that would stand for it.
     bool one_item(const std::u16string& partners) {
-        const auto known = one_item_.find(partners);
-        if (known != one_item_.end()) return known->second;
         static const size_t call = compiled_units(u"(?1)(?(DEFINE)(a))") - compiled_units(u"(?(DEFINE)(a))");
-        return one_item_.emplace(partners, compiled_units(partners) <= call).first->second;
+        return facts_.compiled_units(partners) <= call;
     }
     void literal(char16_t unit, size_t length) {
         at_ += length;
@@ -359,6 +357,7 @@ private:
     // No step stands right after a high half, where the low half after it
     // is folded with it as one letter (write_unit): the step waits an item.
     void begin_item() {
+        facts_.check_time();
         if (++straight_ > kStraightItems && high_written_at_ != out_.size()) step(), straight_ = 1;
         item_ = here();
         item_weight_ = 1;
@@ -546,21 +545,24 @@ private:
         size_t next = past_closing_groups(options, open);
         if (next == std::u16string::npos) return false;
         // past repeats that may take nothing, of units the item never takes:
-        // each is empty wherever a unit the item gave back stands
+        // each is empty wherever a unit the item gave back stands (no more of
+        // them than a step's items, or a row of thousands is read again from
+        // each of them, and each unit asked of each item before it)
         bool optional;
+        size_t passed = 0;
         for (std::u16string units; (units = repeated_units_at(next, options, optional)).size();) {
-            if (takes_any_unit(item, units)) return false;
+            if (++passed > kStraightItems || facts_.takes_any_unit(item, units)) return false;
             if (!optional) return true;  // it takes one at the least
         }
         if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
         // the end of the text, or of a line, where the item never takes a line feed
         const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
-        if (at_end) return !takes_any_unit(item, u"\n");
+        if (at_end) return !facts_.takes_any_unit(item, u"\n");
         char16_t unit;
         if (!unrepeated_unit_at(next, options, unit)) return false;
         std::u16string units(1, unit);
         if (options.ignore_case) units += same_letter_units(unit);
-        return !takes_any_unit(item, units);
+        return !facts_.takes_any_unit(item, units);
     }
     void alternative() {
         ++at_;
@@ -722,7 +724,7 @@ private:
         const Frame& frame = frames_.back();
         if (frame.capture && frame.calls_at == calls_.size() && frame.refs_at == refs_.size()) {
             bodies_.resize(captures_.size() + 1);
-            bodies_[frame.capture] = out_.substr(frame.body_at);
+            bodies_[frame.capture] = {out_.substr(frame.body_at), captures_.size()};
         }
         weigh_ways(frame);
         options_ = frame.saved;
@@ -1085,7 +1087,7 @@ private:
         return std::move(syntax);
     }
 
-    std::string reference_text(PatternSyntax& syntax, const Reference& ref) const {
+    std::string reference_text(PatternSyntax& syntax, const Reference& ref) {
         const uint32_t group = matcher_group(syntax, ref);
         const std::string text = "\\g{" + std::to_string(group) + "}";
         syntax.caseless_references |= ref.ignore_case;
@@ -1099,10 +1101,22 @@ private:
     // backreference to it compares no more than they: written without a
     // shared construct's call or a reference, and of a length the matcher bounds
     // (every alternative of a fixed one, as a lookbehind holds).
-    bool short_group(uint32_t group) const {
-        if (group >= bodies_.size() || bodies_[group].empty()) return false;
-        const size_t longest = longest_units(bodies_[group]);
+    bool short_group(uint32_t group) {
+        if (group >= bodies_.size() || bodies_[group].text.empty()) return false;
+        const size_t longest = longest_units_of(group);
         return longest != std::u16string::npos && longest <= kStraightItems;
+    }
+    // A group's longest units, worked out once a reading. A body the matcher
+    // cannot measure leaves every body around it unmeasured too, so the
+    // groups inside are measured first: one too long for the matcher spares
+    // the compiles of every group it stands in.
+    size_t longest_units_of(size_t group) {
+        if (const auto known = group_longest_.find(group); known != group_longest_.end()) return known->second;
+        size_t longest = 0;
+        for (size_t inner = bodies_[group].last_inside; inner > group && longest != std::u16string::npos; --inner)
+            if (longest_units_of(inner) == std::u16string::npos) longest = std::u16string::npos;
+        if (longest != std::u16string::npos) longest = facts_.longest_units(bodies_[group].text);
+        return group_longest_.emplace(group, longest).first->second;
     }
 
     uint32_t matcher_group(const PatternSyntax& syntax, const Reference& ref) const {
@@ -1119,6 +1133,7 @@ private:
 
     const std::u16string& p_;
     const std::string& shown_;
+    PatternFacts& facts_;
     size_t at_ = 0;
     std::u16string out_;
     // The high half last written as a literal and where its writing ended.
@@ -1129,7 +1144,14 @@ private:
     std::vector<std::string> captures_;  // in the order they open; a name, or empty
     std::set<std::string> named_;        // the names among them, each once
     std::vector<Reference> refs_;
-    std::vector<std::u16string> bodies_;  // by the matcher's number, each closed group's written without calls or references
+    // By the matcher's number, each closed group's text written without
+    // calls or references, and the last group opened inside it.
+    struct Body {
+        std::u16string text;
+        size_t last_inside = 0;
+    };
+    std::vector<Body> bodies_;
+    std::map<size_t, size_t> group_longest_;  // of each group measured, by its number
     bool last_end_ = false;  // a \G written
     // Where the ')' of a group that opens the pattern ends, and where the
     // unit after it ends when it is written in place next.
@@ -1146,7 +1168,6 @@ private:
     std::map<std::u16string, size_t> piece_numbers_;
     std::vector<const std::u16string*> pieces_by_number_;
     std::vector<Call> calls_;
-    std::map<std::u16string, bool> one_item_;
     // The budget's callouts: the items tried in a row since the last step,
     // where the last item began and the last step ended, and whether the
     // last item was a group, whose body ends where its ')' stands.
@@ -1174,12 +1195,12 @@ private:
 
 }  // namespace
 
-PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces,
-                           Steps steps) {
-    PatternReader reader(pattern, ignore_case, shown, pieces, steps);
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,
+                           PatternFacts& facts, Pieces pieces, Steps steps) {
+    PatternReader reader(pattern, ignore_case, shown, facts, pieces, steps);
     PatternSyntax syntax = reader.read();
     if (!reader.read_again()) return syntax;
-    return PatternReader(pattern, ignore_case, shown, pieces, steps, false).read();
+    return PatternReader(pattern, ignore_case, shown, facts, pieces, steps, false).read();
 }
 
 }  // namespace engine

@@ -45,6 +45,8 @@
 #include <string>
 #include <vector>
 
+#include "pattern_facts.h"
+
 namespace engine {
 
 // Each named group's name with its .NET number, looked up by name.
@@ -110,8 +112,9 @@ constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag 
 // from every place.
 enum class Steps { kCounted, kInterpreted, kUncounted };
 
-// `shown` is the pattern as a refusal names it.
+// `shown` is the pattern as a refusal names it; `facts` what the readings
+// of this pattern have asked the matcher already, and their clock.
 PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,
-                           Pieces pieces = Pieces::kInPlace, Steps steps = Steps::kCounted);
+                           PatternFacts& facts, Pieces pieces = Pieces::kInPlace, Steps steps = Steps::kCounted);
 
 }  // namespace engine
