@@ -255,6 +255,7 @@ def test_a_sheet_is_found_from_its_list_however_many_sheets_stand(run):
     assert {road: round(ratio, 1) for road, ratio in ratios.items() if ratio > MOST} == {}, \
         "times the time for 4 times the sheets"
 
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
