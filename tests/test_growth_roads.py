@@ -11,13 +11,18 @@ stays on the sheet, copying a sheet of replies each by her own author into
 another workbook, which finds or lists each author, or a workbook of a
 reply on each of many sheets, each by her own author, and combining a
 workbook of many sheets whose lists were read with itself, each copy
-reading its own sheet's lists. Each grows at most five times for four times the
+reading its own sheet's lists, and copying each of many sheets that each hold
+a shape, a link, a comment and a validation, copying or combining their
+workbook, and reading each link's text after such a combine, which each ask
+which sheet a list belongs to (all in one child process). Each grows at
+most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
 of each. A header row imported in one batch is counted in instructions
 instead (test_instruction_bounds.py). Combining a workbook of many sheets
 of long names with itself, whose copies share one cut of their names,
 costs what one of short names does."""
 import json
+import os
 
 import pytest
 
@@ -173,6 +178,82 @@ def combining_sheets_whose_lists_were_read(velto, count):
         (sheet.validations, sheet.comments, sheet.hyperlinks, sheet.cell_watches, sheet.error_check_options,
          sheet.page_setup, sheet.vevad.ods_cell_fields)
     return lambda: book.combine(book)
+
+
+# ---- finding a sheet by its list ---------------------------------------------------------
+# Every shape that comes into a list and every link added or read asks which
+# sheet its list belongs to: a copy or a combine of many sheets asks it of
+# each of their elements.
+def sheets_holding_one_of_each(velto, count):
+    """A workbook of `count` sheets, each holding a shape, a link, a comment
+    and a validation, its lists read."""
+    book = velto.Workbook()
+    for _ in range(count - 1):
+        book.worksheets.add()
+    for sheet in book.worksheets:
+        sheet.shapes.add_rectangle(1, 0, 1, 0, 20, 30)
+        sheet.hyperlinks.add("A1", 1, 1, "https://example.org")
+        sheet.comments.add("B2")
+        sheet.validations.add(velto.CellArea.create_cell_area(2, 2, 2, 2))
+    return book
+
+
+def copying_each_sheet(velto, count):
+    book = sheets_holding_one_of_each(velto, count)
+    return lambda: [book.worksheets.add_copy(i) for i in range(count)]
+
+
+def copying_the_workbook(velto, count):
+    book, target = sheets_holding_one_of_each(velto, count), velto.Workbook()
+    return lambda: target.copy(book)
+
+
+def combining_with_itself(velto, count):
+    book = sheets_holding_one_of_each(velto, count)
+    return lambda: book.combine(book)
+
+
+def combining_into_another(velto, count):
+    book, target = sheets_holding_one_of_each(velto, count), velto.Workbook()
+    return lambda: target.combine(book)
+
+
+def reading_each_links_text_after_a_combine(velto, count):
+    target = velto.Workbook()
+    target.combine(sheets_holding_one_of_each(velto, count))
+    links = [link for sheet in target.worksheets for link in sheet.hyperlinks]
+    return lambda: [link.text_to_display for link in links]
+
+
+# Each road and its smaller size, the larger four times it: a workbook copy
+# walks fewer lists of each sheet than a combine and needs more sheets to show
+# a cost that grows with their square.
+FOUND_BY_LIST = {
+    "each sheet copied by add_copy": (copying_each_sheet, 250),
+    "the workbook copied": (copying_the_workbook, 500),
+    "combined with itself": (combining_with_itself, 250),
+    "combined into another workbook": (combining_into_another, 250),
+    "each link's text read after a combine": (reading_each_links_text_after_a_combine, 250),
+}
+# All in one child, so that none runs on the memory the suite left behind.
+FOUND_BY_LIST_CHILD = """
+import json, sys
+sys.path.insert(0, %r)
+from zorvex import velto
+import test_growth_roads as roads
+from support.growth import growth
+print(json.dumps({name: growth(lambda count: road(velto, count), small, 4 * small, runs=3, most=roads.MOST)
+                  for name, (road, small) in roads.FOUND_BY_LIST.items()}))
+""" % os.path.dirname(os.path.abspath(__file__))
+
+
+def test_a_sheet_is_found_from_its_list_however_many_sheets_stand(run):
+    done = run(FOUND_BY_LIST_CHILD, timeout=300)
+    assert done.returncode == 0, done
+    ratios = json.loads(done.lines[-1])
+    assert set(ratios) == set(FOUND_BY_LIST)
+    assert {road: round(ratio, 1) for road, ratio in ratios.items() if ratio > MOST} == {}, \
+        "times the time for 4 times the sheets"
 
 
 ROADS = {

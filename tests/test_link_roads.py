@@ -106,6 +106,53 @@ def test_a_link_added_with_a_text_writes_it_into_its_cell_or_adds_nothing(book, 
     assert (len(sheet.hyperlinks), sheet.vevad.get("B2").value) == (0, "before")
 
 
+# ---- where a link writes: the sheet whose list holds it now ---------------------------------
+# Each road that takes the link out of its first sheet's list.
+TAKEN_OUT = {
+    "clear": lambda links: links.clear(),
+    "pop": lambda links: links.pop(),
+    "del [0]": lambda links: links.__delitem__(0),
+    "del [:]": lambda links: links.__delitem__(slice(None)),
+}
+
+
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["into a sheet of its workbook", "into another workbook"])
+@pytest.mark.parametrize("road", list(TAKEN_OUT))
+def test_a_link_moved_into_another_sheets_list_writes_and_reads_there_alone(velto, road, elsewhere):
+    wb = velto.Workbook()
+    wb.worksheets.add()
+    s1, s2 = wb.worksheets[0], (velto.Workbook() if elsewhere else wb).worksheets[0 if elsewhere else 1]
+    s1.hyperlinks.add("A1", 1, 1, "https://example.org")
+    link = s1.hyperlinks[0]
+    TAKEN_OUT[road](s1.hyperlinks)
+    s1.vevad.get("A1").put_value("mine")
+    s2.hyperlinks.append(link)
+    link.text_to_display = "WRITTEN"
+    assert (s1.vevad.get("A1").value, s2.vevad.get("A1").value) == ("mine", "WRITTEN")
+    s2.vevad.get("A1").put_value("shown there")
+    assert link.text_to_display == "shown there"
+    s2.hyperlinks.clear()  # in no list, it writes nowhere
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*The hyperlink is no longer on its sheet"):
+        link.text_to_display = "nowhere"
+    assert (s1.vevad.get("A1").value, s2.vevad.get("A1").value) == ("mine", "shown there")
+
+
+@pytest.mark.parametrize("same_book", [True, False], ids=["a sheet of its workbook", "a sheet of another"])
+def test_a_link_a_copy_took_out_writes_again_once_put_back(velto, same_book):
+    wb = velto.Workbook()
+    s1 = wb.worksheets[0]
+    other = wb.worksheets[wb.worksheets.add()] if same_book else velto.Workbook().worksheets[0]
+    other.vevad.get("C3").put_value("copied")
+    s1.hyperlinks.add("A1", 1, 1, "https://example.org")
+    link = s1.hyperlinks[0]
+    s1.copy(other)
+    assert len(s1.hyperlinks) == 0
+    with pytest.raises(RuntimeError, match="The hyperlink is no longer on its sheet"):
+        link.text_to_display = "nowhere"
+    s1.hyperlinks.append(link)
+    link.text_to_display = "AGAIN"
+    assert (s1.vevad.get("A1").value, other.vevad.get("A1").value, link.text_to_display) == ("AGAIN", None, "AGAIN")
+
 # ---- external links -----------------------------------------------------------------------
 def test_external_links_are_added_read_by_position_and_iterated(velto, book, calls, standin):
     links = book.worksheets.external_links

@@ -404,6 +404,23 @@ def test_a_refused_grouping_changes_nothing(velto, sheet, road, error):
     assert len(shapes) == 4
 
 
+# A group's own ungrouping goes through the list that holds it now: one
+# moved into another sheet's once looked for itself in the first.
+@pytest.mark.parametrize("take_out", [lambda s: s.clear(), lambda s: s.pop(), lambda s: s.__delitem__(slice(None))],
+                         ids=["clear", "pop", "del [:]"])
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["a sheet of its workbook", "another workbook"])
+def test_a_group_moved_into_another_sheets_list_ungroups_there(velto, sheet, take_out, elsewhere):
+    other = velto.Workbook().worksheets[0] if elsewhere else sheet.workbook.worksheets.add("Other")
+    shapes = sheet.shapes
+    line, arc = shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)
+    group = shapes.group([line, arc])
+    take_out(shapes)
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): The group belongs to no collection"):
+        group.ungroup()
+    other.shapes.append(group)
+    group.ungroup()
+    assert (other.shapes[:], len(shapes), line.is_in_group) == ([line, arc], 0, False)
+
 def test_text_boxes_of_a_sheet(velto, sheet):
     boxes = sheet.text_boxes
     assert boxes.add(1, 2, 30, 40) == 0 and boxes.add(upper_left_row=3, upper_left_column=4, height=5, width=6) == 1

@@ -7,6 +7,7 @@ with no new line here, and fails until it is carried or declared."""
 import enum
 import importlib
 import os
+import re
 
 import pytest
 from zorvex import pycanvas
@@ -431,10 +432,12 @@ TAKEN_OUT.update({
 
 
 def _shown(sheet):
-    """What the sheet shows: its cells' values and what each family holds."""
+    """What the sheet shows: its cells' values and what each family holds
+    (of a sheet taken out of its workbook, which lists no reply authors, its
+    cells and lists alone)."""
     g = sheet.vevad
-    return [[g.get(r, c).value for c in range(8)] for r in range(14)], families_of(sheet), {
-        name: len(read(sheet, *LISTS[name])) for name in PLACED}
+    return [[g.get(r, c).value for c in range(8)] for r in range(14)], \
+        families_of(sheet) if sheet.workbook is not None else None, {name: len(read(sheet, *LISTS[name])) for name in PLACED}
 
 
 WALKED = [(name, member, road) for name, (_, calls) in PLACED.items() for member in calls for road in TAKEN_OUT]
@@ -462,6 +465,45 @@ def test_an_element_taken_out_of_its_sheets_list_writes_nowhere(velto, name, mem
         read(sheet, owner, p).append(element)
         calls[member](velto, element)
 
+
+# ---- an element moved into another sheet's list writes there alone --------------------------
+# Each road that takes the element out of its sheet's list, or its sheet out
+# of the workbook: the sheet that held it after the road.
+MOVED_OUT = dict(TAKEN_OUT, **{
+    "del slice": lambda v, sheet, lst: (lst.__delitem__(slice(None)), sheet)[1],
+    "sheet removal": lambda v, sheet, lst: (sheet.workbook.worksheets.remove_by_name(sheet.name), sheet)[1],
+})
+# Where the element is put then: the other sheet of its workbook, or a sheet of another.
+MOVED_INTO = ["another sheet", "another workbook"]
+# What a door that keeps an element to its own sheet's list answers.
+KEPT_HOME = "belongs to another collection|stands on another sheet"
+MOVES = [(name, member, road, into) for name, w in WRITES.items() for member in w.members
+         for road in MOVED_OUT for into in MOVED_INTO]
+
+
+@pytest.mark.parametrize("name, member, road, into", MOVES, ids=["%s.%s, %s, into %s" % case for case in MOVES])
+def test_an_element_moved_into_another_list_writes_into_the_sheet_that_holds_it_alone(velto, name, member, road, into):
+    book = velto.Workbook()
+    book.worksheets.add("Target")
+    at = ONTO.get(road, 1)
+    home, beside, away = book.worksheets[at], book.worksheets[1 - at], velto.Workbook().worksheets[0]
+    owner, p = LISTS[name]
+    put, calls = PLACED[name]
+    element = put(velto, home, read(home, owner, p))
+    sheets = [MOVED_OUT[road](velto, home, read(home, owner, p)), beside, away]
+    try:
+        read(sheets[MOVED_INTO.index(into) + 1], owner, p).append(element)
+    except RuntimeError as refused:
+        assert re.search(KEPT_HOME, str(refused)), refused
+    holding = [i for i, sheet in enumerate(sheets) if element in read(sheet, owner, p)]
+    assert len(holding) <= 1
+    before = [_shown(sheet) for sheet in sheets]
+    if holding:
+        calls[member](velto, element)
+    else:
+        with pytest.raises(RuntimeError, match="%s is no longer on its sheet" % WRITES[name].noun.capitalize()):
+            calls[member](velto, element)
+    assert [i for i, sheet in enumerate(sheets) if _shown(sheet) != before[i]] in ([], holding)
 
 # ---- what a copy points at ------------------------------------------------------------------
 def _lists_of(t):

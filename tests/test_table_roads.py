@@ -793,6 +793,20 @@ def test_a_slicer_over_a_table_of_another_sheet_is_refused(velto, sources):
     assert len(other.slicers) == 0
 
 
+# Where a slicer's list stands, after each road that takes it out of its sheet's.
+@pytest.mark.parametrize("take_out", [lambda s: s.clear(), lambda s: s.pop(), lambda s: s.__delitem__(slice(None))],
+                         ids=["clear", "pop", "del [:]"])
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["a sheet of its workbook", "another workbook"])
+def test_a_slicer_moved_into_another_sheets_list_answers_that_sheet(velto, sources, take_out, elsewhere):
+    home = sources["sheet"]
+    other = velto.Workbook().worksheets[0] if elsewhere else home.workbook.worksheets.add("Other")
+    slicer = home.slicers[home.slicers.add(sources["t"], 0, "H1")]
+    take_out(home.slicers)
+    assert slicer.parent is None
+    other.slicers.append(slicer)
+    parent = slicer.parent
+    assert (parent.name, [s.name for s in parent.slicers], len(home.slicers)) == (other.name, [slicer.name], 0)
+
 @pytest.mark.parametrize("collection, args, count, first", [
     ("slicers", ("pt", "A1", 1.5), 9, "can't build String from 'float'"),
     ("slicers", ("t", "A1", "c"), 9, "can't build PivotTable value from 'zorvex.velto.tables.ListObject'"),

@@ -10,6 +10,7 @@
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
+#include "../generic/admission.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../root/cell_views.h"
@@ -31,11 +32,11 @@ struct Member {
     uint64_t id;
     std::string type_name;
 };
-// Each group's members, and the collection it stands in.
+// Each group's members. The collection a group stands in is the lists' own
+// record of it (`holder_of`), whatever road took it there.
 struct Groups {
     std::mutex mutex;
     std::map<uint64_t, std::vector<Member>> members;
-    std::map<uint64_t, Member> owner;
 };
 Groups& groups() {
     static auto* g = new Groups;
@@ -177,10 +178,8 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         set_int(group, kept<D::Shape::get_MsoDrawingType>, 0);
         set_child(group, kept<D::Shape::get_Group>, nullptr);
         for (const Member& m : members) mark_member(m, group->id, true);
-        ClrObject* owner = object_of(self);
         std::lock_guard<std::mutex> lock(groups().mutex);
         groups().members[group->id] = members;
-        groups().owner[group->id] = {owner->id, owner->type_name};
         return true;
     });
     if (ok) return made;
@@ -207,7 +206,6 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
     {
         std::lock_guard<std::mutex> lock(groups().mutex);
         groups().members.erase(group);
-        groups().owner.erase(group);
     }
     list->erase(at);
     for (size_t k = 0; k < members.size(); ++k) {
@@ -231,14 +229,9 @@ void ungroup_shapes(ClrObject* owner, ClrHandle group) {
 
 void group_ungroup(ClrObject* g) {
     answer_void([&] {
-        Member owner;
-        {
-            std::lock_guard<std::mutex> lock(groups().mutex);
-            auto found = groups().owner.find(g->id);
-            if (found == groups().owner.end()) engine::fail(engine::exception_types::kInvalidOperation, "The group belongs to no collection.");
-            owner = found->second;
-        }
-        with_object(owner.id, owner.type_name, [&](ClrObject& o) { ungroup_in(o, g->id); });
+        const uint64_t collection = holder_of(g->id);
+        if (!collection) engine::fail(engine::exception_types::kInvalidOperation, "The group belongs to no collection.");
+        with_object(collection, holder_type(g->id), [&](ClrObject& o) { ungroup_in(o, g->id); });
     });
 }
 

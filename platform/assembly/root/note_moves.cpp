@@ -77,7 +77,6 @@ void move_link_list(const engine::Vevad& grid, AreaMove&& area) {
                 continue;
             }
             link_places().areas.erase(found);
-            link_places().owners.erase(id);
         }
         links->erase(i);  // the link may go now, and what is kept of it: outside the lock
     }
@@ -153,20 +152,13 @@ void notes_follow_move(const engine::Vevad& grid, const engine::CellArea& from, 
 }
 
 // Empties the notes and links a sheet kept before its cells were replaced.
+// A link taken out keeps its area, so that one put back writes on its cells
+// again.
 void drop_notes(const engine::Vevad& grid) {
     if (std::unique_ptr<ElementList> notes = kept_notes(grid))
         while (notes->count() > 0) notes->erase(notes->count() - 1);
-    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
-        for (int32_t i = links->count() - 1; i >= 0; --i) {
-            uint64_t id = id_at(*links, i);
-            {
-                std::lock_guard<std::mutex> lock(link_places().mutex);
-                link_places().areas.erase(id);
-                link_places().owners.erase(id);
-            }
-            links->erase(i);
-        }
-    }
+    if (std::unique_ptr<ElementList> links = kept_links(grid))
+        while (links->count() > 0) links->erase(links->count() - 1);
 }
 
 engine::WorksheetPtr sheet_of(const engine::Worksheet& sheet) {
@@ -205,7 +197,6 @@ public:
             if (area) {
                 std::lock_guard<std::mutex> lock(link_places().mutex);
                 link_places().areas[link] = *area;
-                link_places().owners[link] = owner;
             }
             append(*to, link, kLinkType);
         });

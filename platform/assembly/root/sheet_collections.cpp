@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "../adapter/engine_copies.h"
@@ -27,9 +28,16 @@ struct Kept {
     uint64_t id = 0;
     const char* property = "";
 };
+using Entries = std::map<std::pair<const engine::Worksheet*, std::string>, Kept>;
 struct SheetCollections {
     std::mutex mutex;
-    std::map<std::pair<const engine::Worksheet*, std::string>, Kept> ids;
+    Entries ids;
+    // The key of each collection's entry, by the collection's identity: which
+    // sheet a list belongs to is asked by every shape entering a list and
+    // every link written or read, and a walk of `ids` would make copies and
+    // combines of many sheets quadratic. Changed only with `ids`, by
+    // `set_entry` and `erase_entry`.
+    std::unordered_map<uint64_t, std::pair<const engine::Worksheet*, std::string>> of_collection;
     // The sheet of each grid that has entries: a grid's collections are
     // found by one look-up, not by a walk of every sheet's, which every
     // sheet of a workbook asks for on every rename.
@@ -41,13 +49,20 @@ SheetCollections& sheet_collections() {
     return *s;
 }
 
+// The entry goes, and its collection's index with it; under the mutex.
+Entries::iterator erase_entry(Entries::iterator it) {
+    auto& index = sheet_collections().of_collection;
+    if (auto found = index.find(it->second.id); found != index.end() && found->second == it->first) index.erase(found);
+    return sheet_collections().ids.erase(it);
+}
+
 // A sheet that goes takes its entries along (their identities go with the
 // sheet's).
 void forget_sheet_collections(const void* place) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     auto& ids = sheet_collections().ids;
     const auto* sheet = static_cast<const engine::Worksheet*>(place);
-    for (auto it = ids.lower_bound({sheet, std::string()}); it != ids.end() && it->first.first == sheet;) it = ids.erase(it);
+    for (auto it = ids.lower_bound({sheet, std::string()}); it != ids.end() && it->first.first == sheet;) it = erase_entry(it);
     auto& grids = sheet_collections().grid_of_sheet;
     if (auto grid = grids.find(place); grid != grids.end()) {
         sheet_collections().sheet_of_grid.erase(grid->second);
@@ -55,12 +70,28 @@ void forget_sheet_collections(const void* place) {
     }
 }
 
-// The entry of the sheet's collection, the sheet's grid noted; under the mutex.
-Kept& entry_of(const engine::Worksheet& sheet, const std::string& member) {
+// The sheet's grid noted; under the mutex.
+void note_grid(const engine::Worksheet& sheet) {
     note_reference_keeper(sheet);  // its validations and conditional formats keep formulas
     sheet_collections().sheet_of_grid[&sheet.vevad()] = &sheet;
     sheet_collections().grid_of_sheet[&sheet] = &sheet.vevad();
+}
+// The entry of the sheet's collection, the sheet's grid noted; under the
+// mutex. Read only: a new collection is entered through `set_entry`.
+const Kept& entry_of(const engine::Worksheet& sheet, const std::string& member) {
+    note_grid(sheet);
     return sheet_collections().ids[{&sheet, member}];
+}
+// The sheet's collection of that member is `entry` from now on, indexed by
+// its identity in place of the one it replaces; under the mutex.
+void set_entry(const engine::Worksheet& sheet, const std::string& member, const Kept& entry) {
+    note_grid(sheet);
+    std::pair<const engine::Worksheet*, std::string> key{&sheet, member};
+    auto& index = sheet_collections().of_collection;
+    Kept& kept = sheet_collections().ids[key];
+    if (auto old = index.find(kept.id); old != index.end() && old->second == key) index.erase(old);
+    kept = entry;
+    index[entry.id] = std::move(key);
 }
 // `use(member, entry)` for each live entry of the sheet, under the mutex:
 // the entries stand in the sheet's order, so a copy of one sheet among
@@ -101,7 +132,8 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
     const uint64_t sheet = placed_sheet_identity(copy);
     if (!sheet) {
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-        for (const auto& [member, entry] : held) sheet_collections().ids.erase({&copy, member});
+        for (const auto& [member, entry] : held)
+            if (auto it = sheet_collections().ids.find({&copy, member}); it != sheet_collections().ids.end()) erase_entry(it);
         return;
     }
     for (const auto& [member, entry] : held) {
@@ -114,7 +146,7 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
         const uint64_t copied = copy_tied_state(entry.id);
         tie_identity(copied, sheet);
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-        entry_of(copy, member) = {target, copied, entry.property};
+        set_entry(copy, member, {target, copied, entry.property});
     }
 }
 
@@ -142,9 +174,9 @@ ClrHandle kept_per_sheet(SheetGetter getter, ClrHandle self, ClrHandle made) {
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    Kept& entry = entry_of(*sheet->sheet, getter.member);
+    const Kept& entry = entry_of(*sheet->sheet, getter.member);
     if (entry.sheet.expired()) {
-        entry = {sheet->sheet, collection->id, getter.property};
+        set_entry(*sheet->sheet, getter.member, {sheet->sheet, collection->id, getter.property});
         tie_identity(collection->id, sheet->id);  // the collection goes with its sheet
     } else {
         repoint_handle(made, entry.id);
@@ -159,9 +191,9 @@ uint64_t per_sheet_id(SheetGetter getter, ClrHandle self, const char* type_name)
 
 uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, SheetGetter getter, const char* type_name) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    Kept& entry = entry_of(*sheet, getter.member);
+    const Kept& entry = entry_of(*sheet, getter.member);
     if (entry.sheet.expired()) {
-        entry = {sheet, ClrObject(type_name).id, getter.property};
+        set_entry(*sheet, getter.member, {sheet, ClrObject(type_name).id, getter.property});
         tie_identity(entry.id, sheet_identity(sheet, nullptr));
     }
     return entry.id;
@@ -197,9 +229,10 @@ void empty_sheet_elements(const engine::Worksheet& sheet, const char* member, co
 
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    for (const auto& [key, entry] : sheet_collections().ids)
-        if (key.second == member && entry.id == collection) return entry.sheet.lock();
-    return nullptr;
+    const auto found = sheet_collections().of_collection.find(collection);
+    if (found == sheet_collections().of_collection.end() || found->second.second != member) return nullptr;
+    const auto entry = sheet_collections().ids.find(found->second);
+    return entry == sheet_collections().ids.end() || entry->second.id != collection ? nullptr : entry->second.sheet.lock();
 }
 
 std::vector<uint64_t> live_sheet_collections(const char* member) {

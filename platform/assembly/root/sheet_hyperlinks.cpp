@@ -1,6 +1,7 @@
 // The hyperlinks of a sheet. A range adds its hyperlinks to its sheet's
-// collection and finds there those over its cells; a hyperlink remembers
-// its collection so that it can delete itself. What a link shows is the
+// collection and finds there those over its cells; a hyperlink finds the
+// list that holds it, and through it its sheet, from the lists' one record
+// of where each element stands. What a link shows is the
 // text of its first cell, so its text to display reads and writes that
 // cell: a sheet shows nothing else for it.
 #include <iterator>
@@ -37,20 +38,20 @@ TargetMode mode_of(const std::string& address) {
     return kFilePath;
 }
 
-// The first cell of the link's area on the sheet whose collection holds
-// it; nothing for a link no sheet holds.
+// The first cell of the link's area on the sheet whose list holds it now,
+// whichever road put it there; nothing for a link no sheet's list holds, or
+// one that stands on no cells.
 std::optional<engine::Cell> shown_cell(uint64_t link) {
-    uint64_t owner = 0;
+    const uint64_t holder = holder_of(link);
+    engine::WorksheetPtr sheet = holder ? sheet_of_collection<api::Worksheet::get_Hyperlinks>(holder) : nullptr;
+    if (!sheet) return std::nullopt;
     engine::CellArea area;
     {
         std::lock_guard<std::mutex> lock(link_places().mutex);
-        auto found = link_places().owners.find(link);
-        if (found == link_places().owners.end()) return std::nullopt;
-        owner = found->second;
-        area = link_places().areas[link];
+        auto found = link_places().areas.find(link);
+        if (found == link_places().areas.end()) return std::nullopt;
+        area = found->second;
     }
-    engine::WorksheetPtr sheet = sheet_of_collection<api::Worksheet::get_Hyperlinks>(owner);
-    if (!sheet) return std::nullopt;
     return engine::Cell(sheet, area.start_row, area.start_column);
 }
 
@@ -90,7 +91,6 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
         {
             std::lock_guard<std::mutex> lock(link_places().mutex);
             link_places().areas[link] = area;
-            link_places().owners[link] = object_of(self)->id;
         }
         return append(*list, link, kLinkType);
     });
@@ -153,10 +153,6 @@ ClrHandle link_area(ClrObject* link) {
 // A hyperlink that no collection holds any longer deletes nothing; one
 // taken out of a sheet's list and put into another's goes from that one.
 void link_delete(ClrObject* link) {
-    {
-        std::lock_guard<std::mutex> lock(link_places().mutex);
-        link_places().owners.erase(link->id);
-    }
     const uint64_t owner = holder_of(link->id);
     if (!owner) return;
     ClrHandle collection = handle_to(owner, kLinksType);

@@ -12,7 +12,6 @@ namespace {
 void forget(uint64_t id) {
     std::lock_guard<std::mutex> lock(link_places().mutex);
     link_places().areas.erase(id);
-    link_places().owners.erase(id);
 }
 
 struct Lifetimes {

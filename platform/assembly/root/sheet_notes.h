@@ -1,6 +1,6 @@
 // What the notes, reply threads and hyperlinks of a sheet share: the type
-// names of their elements, where each hyperlink stands and which collection
-// holds it, and the helpers over an element list that every family's
+// names of their elements, the cells each hyperlink stands on, and the
+// helpers over an element list that every family's
 // behaviour uses. Each sheet keeps one collection of each kind; adding to a
 // collection makes a new element that stands for its cell or area, so that
 // Python, which cannot construct these elements, reaches them through the
@@ -29,12 +29,12 @@ constexpr const char* kThreadedType = api::ThreadedComment::name;
 constexpr const char* kAuthorType = api::ThreadedCommentAuthor::name;
 constexpr const char* kLinkType = api::Hyperlink::name;
 
-// The areas of hyperlinks, kept here and handed out as CellArea boxes, and
-// the collection each belongs to, so that a hyperlink can delete itself.
+// The areas of hyperlinks, kept here and handed out as CellArea boxes. Which
+// list holds a link is the lists' own record (`holder_of`), never kept here:
+// a second record would drift from it on the roads out and back in.
 struct LinkPlaces {
     std::mutex mutex;
     std::map<uint64_t, engine::CellArea> areas;  // by hyperlink identity
-    std::map<uint64_t, uint64_t> owners;         // hyperlink identity: its collection
 };
 LinkPlaces& link_places();
 

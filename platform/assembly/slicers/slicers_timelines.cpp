@@ -42,7 +42,7 @@ struct Place {
     std::weak_ptr<engine::Worksheet> sheet;
 };
 
-// The sheet of each collection, and of each slicer made in one.
+// The sheet of each collection.
 struct Sheets {
     std::mutex mutex;
     std::map<uint64_t, Place> of;
@@ -291,9 +291,6 @@ int32_t add_element(ClrHandle self, Source&& source, Check&& check) {
             set_text(*made, kept<typename Element::set_Caption>, field.name);
             if (!slicer) return;
             fill_cache(*made, field);
-            Place place = place_of_id(collection->id);
-            std::lock_guard<std::mutex> lock(sheets().mutex);
-            sheets().of[made->id] = place;
         });
     });
 }
@@ -358,8 +355,10 @@ int32_t timeline_5(H self, H pt, S cell, H field) {
 }
 
 // ---- what a slicer answers from what it was made of ------------------------------------------
+// A slicer's sheet is the one whose list holds it now, by whatever road it
+// came there; none for a slicer that no sheet's list holds.
 ClrHandle slicer_parent(ClrObject* slicer) {
-    Place place = place_of_id(slicer->id);
+    Place place = place_of_id(holder_of(slicer->id));
     BookPtr book = place.book.lock();
     engine::WorksheetPtr sheet = place.sheet.lock();
     return book && sheet ? new_handle(new SheetObject(book, sheet)) : nullptr;

@@ -19,6 +19,7 @@
 #include "keys/zorvex_velto.h"
 #include "../core/list_keys.h"
 #include "../core/logged.h"
+#include "../generic/admission.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "table_columns.h"
@@ -36,8 +37,10 @@ using api::Tables::ListObject;
 using api::Tables::ListObjectCollection;
 
 // ---- tables -------------------------------------------------------------------------
-// The sheet of each sheet's table collection and of each table made in one,
-// so that a table reads its header cells and writes into its grid.
+// The sheet of each sheet's table collection, and of each table the sheet
+// it was made on, whose list alone takes it back and whose workbook holds
+// its name. Where a table stands now is the list that holds it, which the
+// lists' holder record knows: its writes find their sheet from there.
 struct Place {
     BookPtr::weak_type book;
     std::weak_ptr<engine::Worksheet> sheet;
@@ -69,21 +72,19 @@ ClrHandle sheet_tables(ClrObject* object) {
     return made;
 }
 
-// The sheet a table stands on; refused for a table of no sheet's collection.
-engine::WorksheetPtr sheet_of(const ClrObject& table) {
-    engine::WorksheetPtr sheet = place_of(table.id).sheet.lock();
-    if (!sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
-    return sheet;
+// The sheet's collection that holds the table, 0 for none.
+uint64_t collection_of(uint64_t table) {
+    const uint64_t holder = holder_type(table) == ListObjectCollection::name ? holder_of(table) : 0;
+    return holder && !place_of(holder).sheet.expired() ? holder : 0;
 }
 
-// The sheet's collection that holds the table, 0 for none.
-uint64_t collection_of(const ClrObject& table) {
-    const Place place = place_of(table.id);
-    BookPtr book = place.book.lock();
-    engine::WorksheetPtr sheet = place.sheet.lock();
-    if (!book || !sheet) return 0;
-    const uint64_t sheet_id = kept_sheet_identity(sheet->vevad());
-    return sheet_id ? stored_child(sheet_id, kept<api::Worksheet::get_ListObjects>) : 0;
+// The sheet whose collection holds the table; refused for a table of no
+// sheet's collection.
+engine::WorksheetPtr sheet_of(const ClrObject& table) {
+    const uint64_t collection = collection_of(table.id);
+    engine::WorksheetPtr sheet = collection ? place_of(collection).sheet.lock() : nullptr;
+    if (!sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
+    return sheet;
 }
 
 engine::CellArea area_of_table(uint64_t table) {
@@ -366,7 +367,7 @@ void resize(ClrObject* table, int32_t start_row, int32_t start_column, int32_t e
         check_area(start_row, start_column, end_row, end_column);
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
         engine::WorksheetPtr sheet = sheet_of(*table);
-        check_free_area(collection_of(*table), table->id, area);
+        check_free_area(collection_of(table->id), table->id, area);
         lay_out(*table, sheet, area, headers);
         guard_header_rows(sheet->vevad());
     });
@@ -378,7 +379,7 @@ void set_display_name(ClrObject* table, const PyStringArg* name) {
     if (!require_text(name, "value", text)) return;
     answer_void([&] {
         const Place place = place_of(table->id);
-        check_name_free(lists_beside(collection_of(*table), place.book.lock()), table->id, text);
+        check_name_free(lists_beside(collection_of(table->id), place.book.lock()), table->id, text);
         check_key_text(*table, kept<ListObject::get_DisplayName>, to_utf16(text));
         set_string(table, kept<ListObject::get_DisplayName>, name);
     });
@@ -390,14 +391,8 @@ void update_column_name(ClrObject* table) {
 
 // The table leaves its sheet's collection; its cells keep their values.
 void to_range(ClrObject& table) {
-    const Place place = place_of(table.id);
-    BookPtr book = place.book.lock();
-    engine::WorksheetPtr sheet = place.sheet.lock();
-    if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
-    SheetObject owner(book, sheet);
-    ClrHandle tables = get_child(&owner, kept<api::Worksheet::get_ListObjects>, ListObjectCollection::name);
-    std::unique_ptr<ElementList> list = element_list_of(tables);
-    free_handle(tables);
+    sheet_of(table);  // refused where no sheet's collection holds it
+    std::unique_ptr<ElementList> list = element_list_of(collection_of(table.id), ListObjectCollection::name);
     if (!list) throw PythonErrorPending{};
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle at = list->handle_at(i);
@@ -491,16 +486,12 @@ namespace {
 
 // The sheet of a table that its sheet's collection still holds.
 engine::WorksheetPtr sheet_holding(uint64_t table) {
-    ClrObject probe(ListObject::name);
-    probe.id = table;
-    const uint64_t collection = collection_of(probe);
-    std::unique_ptr<ElementList> tables = collection ? element_list_of(collection, ListObjectCollection::name) : nullptr;
-    const std::vector<uint64_t> held = tables ? identities(*tables) : std::vector<uint64_t>{};
-    return std::find(held.begin(), held.end(), table) == held.end() ? nullptr : place_of(table).sheet.lock();
+    const uint64_t collection = collection_of(table);
+    return collection ? place_of(collection).sheet.lock() : nullptr;
 }
 
 void name_again(uint64_t table) {
-    const engine::WorksheetPtr sheet = place_of(table).sheet.lock();
+    const engine::WorksheetPtr sheet = sheet_holding(table);
     ClrObject held(ListObject::name);
     held.id = table;
     ClrHandle columns = get_child(&held, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
