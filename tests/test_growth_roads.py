@@ -11,7 +11,8 @@ stays on the sheet, copying a sheet of replies each by her own author into
 another workbook, which finds or lists each author, or a workbook of a
 reply on each of many sheets, each by her own author, and combining a
 workbook of many sheets whose lists were read with itself, each copy
-reading its own sheet's lists. Each grows at most five times for four times the
+reading its own sheet's lists, and adding copies of one sheet in turn,
+each named past the ones before. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
 of each. A header row imported in one batch is counted in instructions
 instead (test_instruction_bounds.py). Combining a workbook of many sheets
@@ -175,6 +176,11 @@ def combining_sheets_whose_lists_were_read(velto, count):
     return lambda: book.combine(book)
 
 
+def adding_copies_of_one_sheet(velto, count):
+    sheets = velto.Workbook().worksheets
+    return lambda: [sheets.add_copy(0) for _ in range(count)]
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
@@ -190,6 +196,7 @@ ROADS = {
     # Each run of these costs a second at four times the elements: fewer runs.
     "replies each by her own author copied": (copying_replies_each_by_her_own_author, 4000, 3),
     "sheets whose lists were read combined": (combining_sheets_whose_lists_were_read, 2000, 3),
+    "copies of one sheet added in turn": (adding_copies_of_one_sheet, 2000, 3),
     "a workbook of a reply by her own author on each sheet copied": (copying_a_workbook_of_a_reply_on_each_sheet, 500),
 }
 
