@@ -334,3 +334,30 @@ def test_the_reference_texts_are_checked_against_the_descriptions(tmp_path, tabl
             '{"Zorvex.Velto.A", "Data", standin::ReferenceForm::block},',
             '{"Zorvex.Velto.B", "Area", standin::ReferenceForm::formula},'] == \
         [line.strip() for line in generated.splitlines() if "ReferenceForm::" in line]
+
+
+TWINS = "[H=33333333, N=44444444]\nclass A\n{\n    int Add(string source);\n    int Add(bool paged, string[] source);\n" \
+        "    int Add(int source, string label);\n    string CategoryData { get; set; }\n" \
+        "    string SecondCategoryData { get; set; }\n}\n"
+TWINS_SOUND = "data-range A Add(source) CategoryData SecondCategoryData: a series' data\n" \
+              "data-range exempt A Add(source): a number names no cells\n"
+
+
+@pytest.mark.parametrize("table, message, held", [
+    (TWINS_SOUND, None, {"Add_000": "d", "Add_001": "-d", "set_CategoryData": "d", "set_SecondCategoryData": "d"}),
+    ("data-range exempt A Add(source): a number names no cells\n"
+     "data-range A Add(source) CategoryData: a series' data\ndata-range exempt A SecondCategoryData: no cells\n",
+     None, {"Add_000": "d", "Add_001": "-d", "set_CategoryData": "d"}),
+    (TWINS_SOUND.replace("data-range exempt A Add(source): a number names no cells\n", ""),
+     "A.Add(source) is declared in another overload and not in this one: declare it, or its exemption", None),
+    (TWINS_SOUND.replace(" SecondCategoryData", ""),
+     "A.SecondCategoryData is named as the declared CategoryData: declare it, or its exemption", None),
+    (TWINS_SOUND + "data-range exempt A CategoryData: again\n", "A.CategoryData is declared twice", None),
+], ids=["sound", "exempt, in any order", "an overload undeclared", "a prefixed twin undeclared",
+        "exempt where declared"])
+def test_a_declared_text_is_held_in_every_form_or_exempt_by_name(tmp_path, table, message, held):
+    keys = keys_beside(tmp_path, "text_limits.tab", table, TWINS, message)
+    if keys is None:
+        return
+    # an array of texts carries its twin's letter; an exempt member none
+    assert dict(re.findall(r"struct (\w+) : rows::\w+<A\b[^}]*?limits\[\] = \"([^\"]*)\"", keys)) == held

@@ -11,7 +11,8 @@ stays on the sheet, copying a sheet of replies each by her own author into
 another workbook, which finds or lists each author, or a workbook of a
 reply on each of many sheets, each by her own author, and combining a
 workbook of many sheets whose lists were read with itself, each copy
-reading its own sheet's lists, and copying each of many sheets that each hold
+reading its own sheet's lists, adding copies of one sheet in turn, each
+named past the ones before, and copying each of many sheets that each hold
 a shape, a link, a comment and a validation, copying or combining their
 workbook, and reading each link's text after such a combine, which each ask
 which sheet a list belongs to (all in one child process). Each grows at
@@ -180,6 +181,11 @@ def combining_sheets_whose_lists_were_read(velto, count):
     return lambda: book.combine(book)
 
 
+def adding_copies_of_one_sheet(velto, count):
+    sheets = velto.Workbook().worksheets
+    return lambda: [sheets.add_copy(0) for _ in range(count)]
+
+
 # ---- finding a sheet by its list ---------------------------------------------------------
 # Every shape that comes into a list and every link added or read asks which
 # sheet its list belongs to: a copy or a combine of many sheets asks it of
@@ -271,6 +277,7 @@ ROADS = {
     # Each run of these costs a second at four times the elements: fewer runs.
     "replies each by her own author copied": (copying_replies_each_by_her_own_author, 4000, 3),
     "sheets whose lists were read combined": (combining_sheets_whose_lists_were_read, 2000, 3),
+    "copies of one sheet added in turn": (adding_copies_of_one_sheet, 2000, 3),
     "a workbook of a reply by her own author on each sheet copied": (copying_a_workbook_of_a_reply_on_each_sheet, 500),
 }
 

@@ -2,6 +2,8 @@
 sheet of the workbook has in any case, the name cut (never its suffix) to
 keep within a sheet name's 31 UTF-16 units, against the names taken so far,
 the earlier copies' included."""
+import random
+
 import pytest
 
 LONG = "a" * 31
@@ -64,3 +66,98 @@ SHARED = [("B" if i % 2 == 0 else "b") * 27 + "%04d" % i for i in range(12)]
         "a copy cut onto another's name"])
 def test_combined_copies_take_the_first_free_names_in_turn(velto, names, into, expected):
     assert combined(velto, names, into) == expected
+
+
+# ---- what the workbook keeps of its copies' names ------------------------------
+
+# Short names, names alike in any case, a name ending as a copy's does, and
+# two of 30 and 31 characters whose copies share one cut in any case.
+BASES = ["A", "a (3)", "B (2)", "x" * 30, "X" * 30 + "y"]
+POOL = BASES + ["%s (%d)" % (base, n) for base in ("A", "B", "b (2)") for n in range(2, 40)] + \
+       ["x" * 27 + " (%d)" % n for n in range(2, 10)] + ["x" * 26 + " (%d)" % n for n in range(10, 20)]
+
+
+def first_free_copy_name(names, base):
+    """The copy's name by a plain scan: the first number whose name, its
+    base cut to fit, no sheet has in any case."""
+    folded = {name.upper() for name in names}
+    n = 2
+    while True:
+        suffix = " (%d)" % n
+        candidate = base[:31 - len(suffix)] + suffix
+        if candidate.upper() not in folded:
+            return candidate
+        n += 1
+
+
+def names_of(sheets):
+    return [sheet.name for sheet in sheets]
+
+
+def free_pool_name(rng, sheets):
+    taken = {name.upper() for name in names_of(sheets)}
+    return rng.choice([name for name in POOL if name.upper() not in taken] or [None])
+
+
+def added(velto, book, rng):
+    name = free_pool_name(rng, book.worksheets)
+    if name is not None:
+        book.worksheets.add(name)
+
+
+def renamed(velto, book, rng):
+    name = free_pool_name(rng, book.worksheets)
+    if name is not None:
+        book.worksheets[rng.randrange(len(book.worksheets))].name = name
+
+
+def refused_copy(velto, book, rng):
+    """A copy refused, its sheet's formula grown past a cell's length by the
+    copy's longer name, and the formula taken out again."""
+    sheets = book.worksheets
+    shorter = [i for i, name in enumerate(names_of(sheets)) if len(name) < 28]
+    if not shorter:
+        return
+    index = rng.choice(shorter)
+    cell = sheets[index].vevad.get("C3")
+    term = "'%s'!B1" % sheets[index].name
+    cell.formula = "=" + "+".join([term] * (8000 // (len(term) + 1)))
+    before = names_of(sheets)
+    with pytest.raises(RuntimeError, match="formula of"):
+        sheets.add_copy(index)
+    assert names_of(sheets) == before
+    cell.put_value(None)
+
+
+def other_book(velto, rng):
+    other = velto.Workbook()
+    other.worksheets[0].name = rng.choice(BASES)
+    for _ in range(rng.randrange(3)):
+        added(velto, other, rng)
+    return other
+
+
+STEPS = {
+    "add": added,
+    "copy": lambda velto, book, rng: book.worksheets.add_copy(rng.randrange(len(book.worksheets))),
+    "rename": renamed,
+    "remove": lambda velto, book, rng: len(book.worksheets) > 1 and book.worksheets.remove_by_index(
+        rng.randrange(len(book.worksheets))),
+    "refused copy": refused_copy,
+    "workbook copied over": lambda velto, book, rng: book.copy(other_book(velto, rng)),
+    "combined": lambda velto, book, rng: book.combine(other_book(velto, rng)),
+}
+WEIGHTS = {"add": 4, "copy": 3, "rename": 4, "remove": 6, "refused copy": 1, "workbook copied over": 1, "combined": 1}
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3, 4])
+def test_each_copy_after_a_mix_of_edits_takes_the_name_a_plain_scan_finds(velto, seed):
+    rng = random.Random(seed)
+    book = velto.Workbook()
+    book.worksheets[0].name = BASES[0]
+    for step in rng.choices(list(WEIGHTS), weights=list(WEIGHTS.values()), k=250):
+        STEPS[step](velto, book, rng)
+        sheets = book.worksheets
+        index = rng.randrange(len(sheets))
+        expected = first_free_copy_name(names_of(sheets), sheets[index].name)
+        assert sheets[sheets.add_copy(index)].name == expected, step

@@ -17,6 +17,7 @@ import re
 import pytest
 
 from support.child_peak import PEAK
+from support.pivot_tables import fruit_pivot_table
 
 NAME_FORMULA, SCRIPT, FORMAT_CODE = 8192, 255, 255
 
@@ -121,12 +122,7 @@ def charted(velto, book):
 
 
 def pivot_field(velto, book):
-    grid = book.worksheets[0].vevad
-    for row, values in enumerate((("Fruit", "Price"), ("apple", 3), ("pear", 5))):
-        for column, value in enumerate(values):
-            grid.get(row, column).put_value(value)
-    pivots = book.worksheets[0].pivot_tables
-    return pivots[pivots.add("=Sheet1!$A$1:$B$3", "E3", "T")].base_fields[1]
+    return fruit_pivot_table(book)[1].base_fields[1]
 
 
 def ods_field(velto, book):

@@ -5,7 +5,11 @@ every limit in place of each, one at a time, beside plain values for the
 rest, in one child; what refuses it is handed one of 50 Mi units, the
 child reading its own peak of memory around the call. Each takes the text, or refuses it
 growing the peak by less than 32 MB and quoting no more than a limit's
-worth of it. A member described later is walked by itself."""
+worth of it. A text a declared limit holds (api/generic/text_limits.tab)
+is refused in every form: an array of texts as its text twin, the
+parameter of that name in every overload, and a property named as a
+declared one with a prefix as that one. A member described later is walked
+by itself."""
 import json
 import os
 
@@ -66,14 +70,39 @@ def argument(kind, modelled):
     return ["plain", None]
 
 
+def refused_by_declaration(letter):
+    """Whether a limit's letter refuses a text past it: a looked-up text's
+    (a capital) names nothing instead, and an exemption's holds none."""
+    return bool(letter) and letter.islower()
+
+
+def property_held(t, p):
+    """By its own declaration, else by the declared property it is named as
+    with a prefix."""
+    twins = [q for q in t.properties if q.name != p.name and p.name.endswith(q.name)]
+    return refused_by_declaration(getattr(p, "text_limit", None) or
+                                  next((q.text_limit for q in twins if getattr(q, "text_limit", None)), None))
+
+
+def parameter_held(t, m, i):
+    """By its own declaration, else by its name's in another overload."""
+    name = m.params[i].name
+    letters = [getattr(o, "text_limits", {}).get(k) for o in t.methods if o.name == m.name
+               for k, p in enumerate(o.params) if p.name == name]
+    return refused_by_declaration(getattr(m, "text_limits", {}).get(i) or next(filter(None, letters), None))
+
+
 def walked(api, table):
-    """(what, type name, member, 'set' or the arguments with 'text' in
-    place of the walked one, static) of every text a modelled member takes."""
+    """(what, type name, member, 'set' ('set each' for an array of texts,
+    which is handed the text as its one element) or the arguments with 'text' in
+    place of the walked one, static, whether a declared limit refuses it)
+    of every text a modelled member takes."""
     for name in sorted(table.types):
         t = api.by_full[PREFIX + name]
         for p in t.properties:
             if p.writable and not getattr(p, "static", False) and getattr(p.setter_kind, "name", None) in TEXTS:
-                yield ["%s.%s" % (name, p.name), name, p.python, "set", False]
+                setting = "set each" if p.setter_kind.name.endswith("[]") else "set"
+                yield ["%s.%s" % (name, p.name), name, p.python, setting, False, property_held(t, p)]
         for m in t.methods:
             if m.pending or m.name in modelled_table.OBJECT_MEMBERS or any(p.ref for p in m.params):
                 continue
@@ -81,7 +110,8 @@ def walked(api, table):
                 if getattr(given.kind, "name", None) in TEXTS:
                     args = [argument(p.kind, table.types) for p in m.params]
                     args[i] = ["text", given.kind.name]
-                    yield ["%s.%s" % (name, m.name), name, m.python, args, bool(m.static)]
+                    yield ["%s.%s(%s %s)" % (name, m.name, given.kind.name, given.name), name, m.python, args,
+                           bool(m.static), parameter_held(t, m, i)]
 
 
 CHILD = PEAK + """
@@ -123,8 +153,8 @@ def made(spec, text):
 def attempt(type_name, member, args, static, text):
     target = live[type_name]
     try:
-        if args == "set":
-            setattr(target, member, text)
+        if isinstance(args, str):
+            setattr(target, member, [text] if args == "set each" else text)
         else:
             owner = target if isinstance(target, type) else type(target) if static else target
             getattr(owner, member)(*[made(spec, text) for spec in args])
@@ -133,12 +163,12 @@ def attempt(type_name, member, args, static, text):
     return None
 
 outcomes = []
-for what, type_name, member, args, static in cases:
+for what, type_name, member, args, static, _ in cases:
     refusal = attempt(type_name, member, args, static, past_every_limit)
     if refusal is None:
         outcomes.append([what, None, 0])
         # what a method took may have changed the objects: they are made anew
-        if args != "set":
+        if not isinstance(args, str):
             live = every_modelled_object(velto, probe, standin)
         continue
     reset_peak()
@@ -160,6 +190,8 @@ def test_every_text_a_modelled_member_takes_is_taken_or_refused_at_the_cost_of_i
     assert done.returncode == 0, done
     outcomes = json.loads(done.lines[-1])
     assert len(outcomes) == len(cases)
+    # Past its limit a declared text is refused, in every form of it.
+    assert [what for (what, *_, held), (_, refusal, _) in zip(cases, outcomes) if held and refusal is None] == []
     costly, quoting, reached = [], [], 0
     for what, refusal, grown in outcomes:
         reached += refusal is None or refusal[0] == "RuntimeError"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "copy_names.h"
 #include "date_system.h"
 #include "errors.h"
 #include "letter_case.h"
@@ -110,6 +109,9 @@ void Worksheet::check_in_workbook() const {
 
 // ---- WorksheetCollection ------------------------------------------------------
 
+WorksheetCollection::WorksheetCollection(Workbook& owner)
+    : owner_(owner), copy_names_([this](const std::string& folded) { return by_name_.count(folded) > 0; }) {}
+
 WorksheetCollection::~WorksheetCollection() {
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
 }
@@ -126,14 +128,21 @@ void WorksheetCollection::check_unique(const std::string& name, const Worksheet*
         fail(exception_types::kArgument, "The workbook already has a sheet named '" + found->second->name_ + "'");
 }
 
+void WorksheetCollection::let_go(const std::string& name, const Worksheet& sheet) {
+    auto old = by_name_.find(upper_case(name));
+    if (old == by_name_.end() || old->second != &sheet) return;
+    by_name_.erase(old);
+    copy_names_.freed(name);
+}
+
 void WorksheetCollection::renamed(const std::string& old_name, const Worksheet& sheet) {
-    auto old = by_name_.find(upper_case(old_name));
-    if (old != by_name_.end() && old->second == &sheet) by_name_.erase(old);
+    let_go(old_name, sheet);
     by_name_[upper_case(sheet.name_)] = &sheet;
 }
 
 void WorksheetCollection::index_names() {
     by_name_.clear();
+    copy_names_.forget();
     for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(upper_case(sheet->name_), sheet.get());
 }
 
@@ -184,8 +193,8 @@ WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
     return attach(sheet_name, count());
 }
 
-std::string WorksheetCollection::free_copy_name(const std::string& base) const {
-    return CopyNamer([this](const std::string& folded) { return by_name_.count(folded) > 0; }).name_for(base);
+std::string WorksheetCollection::free_copy_name(const std::string& base) {
+    return copy_names_.name_for(base, by_name_.size());
 }
 
 int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
@@ -214,7 +223,7 @@ void WorksheetCollection::remove_at(int32_t index) {
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
     forget_references_to(*sheets_[size_t(index)]);
     sheets_[size_t(index)]->owner_ = nullptr;
-    by_name_.erase(upper_case(sheets_[size_t(index)]->name_));
+    let_go(sheets_[size_t(index)]->name_, *sheets_[size_t(index)]);
     sheets_.erase(sheets_.begin() + index);
     formula_sheets_found_ = false;
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
@@ -307,7 +316,8 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     for (const WorksheetPtr& sheet : sources) sheets_.front()->vevad_.check_brought(sheet->vevad_);
     SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
-        std::string name = taken.count(upper_case(sheet->name_)) ? namer.name_for(sheet->name_) : sheet->name_;
+        std::string name =
+            taken.count(upper_case(sheet->name_)) ? namer.name_for(sheet->name_, taken.size()) : sheet->name_;
         taken.insert(upper_case(name));
         if (name != sheet->name_) renames.emplace_back(sheet->name_, name);
         planned.emplace_back(name, sheet->vevad_);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "copy_names.h"
 #include "vevad.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ bool same_sheet_name(const std::string& a, const std::string& b);
 
 class WorksheetCollection {
 public:
-    explicit WorksheetCollection(Workbook& owner) : owner_(owner) {}
+    explicit WorksheetCollection(Workbook& owner);
     ~WorksheetCollection();
     WorksheetCollection(const WorksheetCollection&) = delete;
     WorksheetCollection& operator=(const WorksheetCollection&) = delete;
@@ -150,11 +151,13 @@ private:
     friend class Worksheet;
     void check_index(int32_t index) const;
     void check_unique(const std::string& name, const Worksheet* except) const;
-    std::string free_copy_name(const std::string& base) const;
+    std::string free_copy_name(const std::string& base);
     WorksheetPtr attach(std::string name, int32_t at);
     // A sheet of the collection took a new name.
     void renamed(const std::string& old_name, const Worksheet& sheet);
     void index_names();
+    // `name` is no longer `sheet`'s.
+    void let_go(const std::string& name, const Worksheet& sheet);
 
     Workbook& owner_;
     std::vector<WorksheetPtr> sheets_;
@@ -162,6 +165,9 @@ private:
     // The sheets by their names in any case, kept by every road that adds,
     // removes or renames one, so that a name is looked up without a walk.
     std::unordered_map<std::string, const Worksheet*> by_name_;
+    // What the copies' names have taken of by_name_, told of every name it
+    // lets go, so that copy after copy of one sheet costs the same.
+    CopyNamer copy_names_;
     // formula_sheets() as last found; every road that adds, removes or
     // reorders sheets, or gives a grid its first formula, clears `found`.
     mutable std::vector<int32_t> formula_sheets_;

@@ -8,6 +8,8 @@
 #include "../../engine/name_rules.h"
 #include "../../engine/workbook.h"
 #include "../adapter/engine_answers.h"
+#include "../generic/elements.h"
+#include "keys/elements.h"
 
 namespace standin {
 
@@ -100,6 +102,18 @@ TextHeld text_held(char limit, const PyStringArg* value) {
     if (std::isupper(static_cast<unsigned char>(limit))) return TextHeld::Absent;
     answer_void([&] { held->refuse(text); });
     return TextHeld::Refused;
+}
+
+TextHeld texts_held_each(char limit, const VariantArg* value) {
+    const GenericElement* strings = generic_element(api::elements::String);
+    if (!strings) return TextHeld::Taken;  // no array of texts to hold: the behaviour refuses it
+    TextHeld held = TextHeld::Taken;
+    const bool read = each_lent_string(*strings, value, [&](const PyStringArg* text) {
+        held = text_held(limit, text);
+        return held == TextHeld::Taken;
+    });
+    // A read that failed has its error raised, as the behaviour's would be.
+    return read || held != TextHeld::Taken ? held : TextHeld::Refused;
 }
 
 }  // namespace standin

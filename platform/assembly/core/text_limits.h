@@ -1,9 +1,10 @@
 // A text a script hands in that a limit declared beside the descriptions
 // holds (api/generic/text_limits.tab): the generator gives the entry
 // point's key one letter per native parameter after the object in
-// `limits[]`, and the binding counts each such text in UTF-16 units where
-// the script keeps it, before the behaviour, generated or hand-written
-// through `logged`, copies or converts any of it. One past its limit is
+// `limits[]`, and the binding counts each such text, each element of an
+// array of texts, in UTF-16 units where the script keeps it, before the
+// behaviour, generated or hand-written through `logged`, copies or
+// converts any of it. One past its limit is
 // refused in the words the behaviour would refuse it in, quoting no more
 // than the limit's worth of it, so that it costs the limit and not its
 // own length; one the entry point only looks up (a capital letter) names
@@ -30,6 +31,10 @@ enum class TextHeld { Taken, Refused, Absent };
 // The check of one text under the limit of that letter: Refused with the
 // refusal raised; a null text is Taken, for the behaviour to refuse.
 TextHeld text_held(char limit, const PyStringArg* value);
+// An array of texts of that letter (null, a .NET array, a list or a
+// sequence): each element held as text_held holds the text, where the
+// script keeps it; the first past the limit answers for the array.
+TextHeld texts_held_each(char limit, const VariantArg* value);
 
 template <class Key>
 constexpr bool holds_texts = std::is_array_v<decltype(Key::limits)>;
@@ -57,8 +62,13 @@ bool texts_held(const P&... p) {
     else {
         static_assert(limits_known(Key::limits), "the key names a text limit that text_limits.cpp does not hold");
         return each_lettered<const PyStringArg*>(
-            Key::limits, [](char limit, const PyStringArg* value) { return text_held(limit, value) == TextHeld::Taken; },
-            p...);
+                   Key::limits,
+                   [](char limit, const PyStringArg* value) { return text_held(limit, value) == TextHeld::Taken; },
+                   p...) &&
+               each_lettered<const VariantArg*>(
+                   Key::limits,
+                   [](char limit, const VariantArg* value) { return texts_held_each(limit, value) == TextHeld::Taken; },
+                   p...);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ bool read_python_array(const GenericElement& element, const VariantArg* source, 
 // sequence; false when a .NET exception was raised or an error is pending.
 bool read_array_argument(const GenericElement& element, const VariantArg* source, std::vector<Slot>& out,
                          bool& is_null, StringTaken takes = nullptr);
+// `visit` of each element of an array argument of `strings` (null, a .NET
+// array, a list or a sequence) where it is kept, before any of it is
+// copied: false once a visit answered false or a read failed, with the
+// error raised.
+bool each_lent_string(const GenericElement& strings, const VariantArg* source,
+                      const std::function<bool(const PyStringArg*)>& visit);
 
 // A collection whose elements an enumerator hands out.
 struct EnumerableSource {

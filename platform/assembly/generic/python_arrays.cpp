@@ -31,8 +31,10 @@ std::string clear_python_error() {
 
 namespace {
 
-template <ElementKind K>
-bool read_items(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, StringTaken takes) {
+// `visit(arg)` for each element as its reader lends it, before the element
+// is let go: false once a visit or a read failed.
+template <ElementKind K, class Visit>
+bool each_item(const GenericElement& e, const VariantArg* source, Visit&& visit) {
     using Arg = typename KindForm<K>::Arg;
     bool list = source->kind == 2;
     int32_t length = list ? ucol().list_length(source->value) : ucol().sequence_length(source->value);
@@ -55,25 +57,48 @@ bool read_items(const GenericElement& e, const VariantArg* source, std::vector<S
             return true;
         }
         if (status != 0) return false;
+        const bool ok = visit(arg);
+        if (keep) py_decref(keep);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+template <ElementKind K>
+bool read_items(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, StringTaken takes) {
+    return each_item<K>(e, source, [&](typename KindForm<K>::Arg& arg) {
         Slot slot;
         bool ok = true;
         if constexpr (K == ElementKind::String) ok = !takes || takes(&arg);
-        ok = ok && slot_from_arg<K>(e, arg, slot);
         // Everything the record borrowed from the element is copied now.
-        if (keep) py_decref(keep);
-        if (!ok) return false;
-        out.push_back(std::move(slot));
-    }
-    return true;
+        ok = ok && slot_from_arg<K>(e, arg, slot);
+        if (ok) out.push_back(std::move(slot));
+        return ok;
+    });
+}
+
+bool has_readers(const GenericElement& e) {
+    if (e.position >= 0) return true;
+    raise(engine::exception_types::kNotSupported, std::string("no element readers for ") + e.id);
+    return false;
+}
+
+bool is_null_array(const VariantArg* source) { return !source || (source->kind == 0 && !source->value); }
+bool is_python_array(const VariantArg* source) { return source->kind == 2 || source->kind == 3; }
+
+// The .NET array an argument hands over, or null with the refusal raised.
+TypedArray* clr_array(const GenericElement& e, const VariantArg* source) {
+    ClrObject* object = require_object(source->value);
+    if (!object) return nullptr;
+    TypedArray* array = typed_array_of(object, &e);
+    if (!array) raise(engine::exception_types::kArrayTypeMismatch, "the argument is no array of element " + std::string(e.id));
+    return array;
 }
 
 }  // namespace
 
 bool read_python_array(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, StringTaken takes) {
-    if (e.position < 0) {
-        raise(engine::exception_types::kNotSupported, std::string("no element readers for ") + e.id);
-        return false;
-    }
+    if (!has_readers(e)) return false;
     switch (e.kind) {
     case ElementKind::Class: return read_items<ElementKind::Class>(e, source, out, takes);
     case ElementKind::Value: return read_items<ElementKind::Value>(e, source, out, takes);
@@ -94,17 +119,27 @@ bool read_python_array(const GenericElement& e, const VariantArg* source, std::v
 
 bool read_array_argument(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, bool& is_null,
                          StringTaken takes) {
-    is_null = !source || (source->kind == 0 && !source->value);
+    is_null = is_null_array(source);
     if (is_null) return true;
-    if (source->kind == 2 || source->kind == 3) return read_python_array(e, source, out, takes);
-    ClrObject* object = require_object(source->value);
-    if (!object) return false;
-    TypedArray* array = typed_array_of(object, &e);
-    if (!array) {
-        raise(engine::exception_types::kArrayTypeMismatch, "the argument is no array of element " + std::string(e.id));
-        return false;
-    }
+    if (is_python_array(source)) return read_python_array(e, source, out, takes);
+    TypedArray* array = clr_array(e, source);
+    if (!array) return false;
     out = array->data->items;
+    return true;
+}
+
+bool each_lent_string(const GenericElement& strings, const VariantArg* source,
+                      const std::function<bool(const PyStringArg*)>& visit) {
+    if (is_null_array(source)) return true;
+    if (is_python_array(source))
+        return has_readers(strings) &&
+               each_item<ElementKind::String>(strings, source, [&](PyStringArg& arg) { return visit(&arg); });
+    TypedArray* array = clr_array(strings, source);
+    if (!array) return false;
+    for (const Slot& slot : array->data->items) {
+        const PyStringArg lent{slot.null_text ? -1 : int32_t(slot.text.size()), 2, slot.text.data()};
+        if (!visit(&lent)) return false;
+    }
     return true;
 }
 
