@@ -425,8 +425,9 @@ private:
         // Compiled, a repeat that starts the pattern is scanned once a run:
         // the matcher starts no attempt inside what one already scanned.
         // Compiled or not, so is a repeat of \w right after a \b that
-        // starts the pattern: an attempt reaches it only at a word's first
-        // unit, and it takes no unit past that word.
+        // starts the pattern, in no group: only an attempt reaches it, only
+        // at a word's first unit, and it takes no unit past that word, so it
+        // and what it gives back pass each word of the text once a search.
         const bool scanned_once =
             once && most == kUnbounded && ((steps_ == Steps::kCounted && starts_pattern()) || repeats_word_from_start());
         if (once && most == kUnbounded && !lazy && ends_possessive(item_text_end_))
@@ -456,23 +457,16 @@ private:
     // over what a repeat there scanned only where no capture holds it, nor
     // a lookaround stands before it.
     bool starts_pattern() {
-        if (!opening_ || !opens_pattern(item_, false)) return false;
-        opening_relied_ |= !frames_.empty() && frames_[0].capture == 1;
-        return true;
-    }
-    // Whether nothing but the openings of groups stands before `at`, none
-    // a lookaround, and none capturing but the group that opens the pattern
-    // unless `captures`.
-    bool opens_pattern(const Place& at, bool captures) const {
-        if (at.calls || at.refs) return false;
-        size_t open = 0;
+        if (item_.calls || item_.refs || !opening_) return false;
+        size_t at = 0;
         for (size_t i = 0; i < frames_.size(); ++i) {
             const Frame& frame = frames_[i];
-            if (frame.open_at != open || frame.lookaround) return false;
-            if (!captures && frame.capture && (frame.capture != 1 || i != 0)) return false;
-            open = frame.body_at;
+            if (frame.open_at != at || frame.lookaround || (frame.capture && (frame.capture != 1 || i != 0))) return false;
+            at = frame.body_at;
         }
-        return at.out == open;
+        if (item_.out != at) return false;
+        opening_relied_ |= !frames_.empty() && frames_[0].capture == 1;
+        return true;
     }
     bool repeats_word_from_start() const { return item_set_ == u'w' && item_ == word_start_; }
     // Where the reader stands after the groups that close here, unrepeated
@@ -921,7 +915,7 @@ private:
         if (!more()) invalid("Illegal \\ at end of pattern.");
         const char16_t c = p_[at_];
         if (c == u'b' || c == u'B') {
-            const bool opening = c == u'b' && opens_pattern(item_, true);
+            const bool opening = c == u'b' && item_ == Place{0, 0, 0};  // in no group, which a repeat could enter again
             shared_atom(boundary(c == u'b'), true, 1);
             if (opening) word_start_ = here();
             return;
@@ -1270,7 +1264,7 @@ private:
     bool item_leading_ = true;
     size_t item_text_end_ = 0;
     // The letter of the current item where it is a set escape, and where an
-    // item right after a \b that starts the pattern begins.
+    // item right after a \b that starts the pattern, in no group, begins.
     char16_t item_set_ = 0;
     Place word_start_{std::u16string::npos, 0, 0};
     // A lazy repeat met once an attempt before a unit: its step stands
