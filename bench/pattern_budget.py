@@ -23,7 +23,9 @@ CONTROL = os.path.join(os.path.dirname(HERE), "platform", "control")
 MOST_OVER = 1.25  # the budget's cost at the most, as a multiple of the same replace without it
 # Patterns a script replaces by over prose and over cells of data: words,
 # repeated words and letters, addresses, times, dates, numbers, amounts,
-# phone numbers, quotes, tags, padding and punctuation.
+# phone numbers, quotes, tags, padding and punctuation; a backreference
+# inside a lookahead, a lazy repeat that opens the pattern or stands
+# between boundaries, and a group of four words.
 PATTERNS = [
     r"\b(\w+) \1\b", r"(\w+)@(\w+)\.com", r"^\s+|\s+$", r"(\d+):(\d+)", r"(?<=\s)\w{5}(?=\s)", r"\d{3}-\d{4}",
     r"\bthe\b", r"[0-9]+",
@@ -34,6 +36,7 @@ PATTERNS = [
     r"\w+$", r",\s*", r"\$\d+(?:\.\d{2})?", r"[^\w\s]", r"\d+%", r"(\w+)=(\w+)", r"\s{2,}", r"\b\w{7,}\b",
     r"(?<!\d)\d{2}(?!\d)", r"#\w+", r"(?i)\bfox\b", r"'[^']*'", r"\b(?:quick|lazy|weekly)\b", r"[a-z]+ing\b",
     r"\d+(?:,\d{3})+", r"(\w+)\s*:\s*(\w+)", r"^.*$", r"(?m)^\d", r"(.*?)the",
+    r"(\w+)(?=\s+\1)", r"(.+?)\s", r"(\w+)\s+(?=\w+@)", r"\b\w+?ing\b", r"\b(?:fox|dog|cat|clerk)\b",
 ]
 PROSE_CELLS, DATA_CELLS = 60, 60
 # Sixty cells of sentences, a few with padding, repeated words, an address,

@@ -73,6 +73,11 @@ BASELINES = {
     r"^.*$": 1.650,
     r"(?m)^\d": 1.344,
     r"(.*?)the": 1.709,
+    r"(\w+)(?=\s+\1)": 5.123,
+    r"(.+?)\s": 3.990,
+    r"(\w+)\s+(?=\w+@)": 2.249,
+    r"\b\w+?ing\b": 3.423,
+    r"\b(?:fox|dog|cat|clerk)\b": 3.903,
 }
 PLAIN_CALL = 'wb.replace("the", "the", PLAIN)'
 # The cells of pattern_budget.py, each cell's text written LONGER times

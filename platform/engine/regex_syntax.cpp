@@ -127,6 +127,11 @@ constexpr size_t kWaysPerStep = 4;
 constexpr uint64_t kFewUnits = 64;
 constexpr uint64_t kUnbounded = UINT64_MAX;
 
+// The matcher's class of a set escape, outside a class.
+std::u16string set_class(const SetEscape& set) {
+    return (set.negated ? u"[^" : u"[") + std::u16string(set.units) + u"]";
+}
+
 template <class Entry, size_t N>
 const Entry* find_entry(const Entry (&table)[N], char16_t letter) {
     for (const Entry& entry : table)
@@ -233,6 +238,7 @@ private:
     struct Call {  // of a piece (pieces_by_number_), where it stands in out_
         size_t out_at;
         size_t piece;
+        bool counted = false;  // a backreference with a callout of its own
     };
     struct Frame {
         Options saved;
@@ -314,13 +320,25 @@ private:
         // where the unit is written in place
         if (unit_closes_opening_ && calls_.size() == opening_calls_) opening_end_ = out_.size();
         unit_closes_opening_ = false;
-        if (step_after_unit_) step_after_unit_ = false, step();
+        step_after_item();
+    }
+    // The step after the item that follows a lazy repeat met once an
+    // attempt; none where the pattern ends there, as what the item matched
+    // ends the match and nothing goes on from it.
+    void step_after_item() {
+        if (!step_after_unit_) return;
+        step_after_unit_ = false;
+        Options options;
+        size_t open;
+        const size_t next = past_closing_groups(options, open);
+        if (!pattern_ends_at(next, open)) step();
     }
     void atom(std::u16string_view text, size_t length) { shared_atom(text, false, length); }
     void shared_atom(std::u16string_view text, bool shared, size_t length) {
         at_ += length;
         write_piece(text, shared);
         last_ = Last::kAtom;
+        step_after_item();
     }
 
     // ---- pieces written once ----
@@ -362,6 +380,7 @@ private:
         item_ = here();
         item_weight_ = 1;
         item_leading_ = leading_;
+        item_set_ = 0;
         last_group_ = false;
     }
     void step() {
@@ -370,10 +389,11 @@ private:
         step_end_ = here();
         segment_weight_ = 1;
     }
+    static std::string plain_step() { return "(?C" + std::to_string(kStepCallout) + ")"; }
     // A step that weighs each unit passed since the last as the heaviest
     // item tried since does.
     std::string step_callout() const {
-        if (segment_weight_ <= 1) return "(?C" + std::to_string(kStepCallout) + ")";
+        if (segment_weight_ <= 1) return plain_step();
         return std::string("(?C\"") + kWeightedStepTag + std::to_string(segment_weight_) + "\")";
     }
     // An item that compares more than a step's work at each unit: charged
@@ -416,7 +436,12 @@ private:
         if (most == least) return;
         // Compiled, a repeat that starts the pattern is scanned once a run:
         // the matcher starts no attempt inside what one already scanned.
-        const bool scanned_once = once && most == kUnbounded && steps_ == Steps::kCounted && starts_pattern();
+        // Compiled or not, so is a repeat of \w right after a \b that
+        // starts the pattern, in no group: only an attempt reaches it, only
+        // at a word's first unit, and it takes no unit past that word, so it
+        // and what it gives back pass each word of the text once a search.
+        const bool scanned_once =
+            once && most == kUnbounded && ((steps_ == Steps::kCounted && starts_pattern()) || repeats_word_from_start());
         if (once && most == kUnbounded && !lazy && ends_possessive(item_text_end_))
             return scanned_once ? void() : scan_in_steps(least, repeat_size);
         leading_ = false;
@@ -428,7 +453,15 @@ private:
             step_after_unit_ = true;
             return;
         }
-        if (!(once && most <= kFewUnits)) step();
+        if (once && most <= kFewUnits) return;
+        // Wherever it stands, a repeat whose every unit given back fails at
+        // once gives back nothing it could use: possessive, it is met once
+        // each way into it, charged its scan by the step after it, and gives
+        // the matcher no way back to count a step at each unit (an optional
+        // unit gives back one at the most, which the matcher takes as fast
+        // as a possessive one).
+        if (!lazy && !last_group_ && most > 1 && ends_possessive(item_text_end_)) out_ += u'+';
+        step();
     }
     // Whether nothing but the openings of groups stands before the item,
     // none of them capturing but the group that opens the pattern, written
@@ -447,6 +480,7 @@ private:
         opening_relied_ |= !frames_.empty() && frames_[0].capture == 1;
         return true;
     }
+    bool repeats_word_from_start() const { return item_set_ == u'w' && item_ == word_start_; }
     // Where the next item stands after the groups that close here,
     // unrepeated and of one way through, with the options and the groups
     // still open there; npos where another construct stands first.
@@ -461,15 +495,23 @@ private:
             options = frame.saved;
         }
     }
+    // Whether the pattern, or its first alternative, ends at `next`, with
+    // `open` groups still open there.
+    bool pattern_ends_at(size_t next, size_t open) const {
+        return next != std::u16string::npos && (next >= p_.size() || (p_[next] == u'|' && open == 0));
+    }
     // Whether the next item is a unit written as itself, unrepeated and no
-    // half of a pair, with only such groups closing before it.
+    // half of a pair, or a set escape (\s, \d, \w and their negations)
+    // unrepeated, which the matcher compares at once as it does a unit,
+    // with only such groups closing before it.
     bool plain_unit_follows() const {
         Options options;
         size_t open;
         const size_t next = past_closing_groups(options, open);
         char16_t unit;
-        return next != std::u16string::npos && unrepeated_unit_at(next, options, unit) && !is_high_surrogate(unit) &&
-               !is_low_surrogate(unit);
+        if (next == std::u16string::npos) return false;
+        if (set_escape_at(next)) return !quantifier_at(next_item(next + 2, options));
+        return unrepeated_unit_at(next, options, unit) && !is_high_surrogate(unit) && !is_low_surrogate(unit);
     }
     // The units of a repeat at `next`, of a unit or of \s or \d, and `next`
     // moved on to the item after it, with whether it may take none
@@ -544,6 +586,7 @@ private:
         size_t open;
         size_t next = past_closing_groups(options, open);
         if (next == std::u16string::npos) return false;
+        next = next_item(into_plain_lookahead(next), options);
         // past repeats that may take nothing, of units the item never takes:
         // each is empty wherever a unit the item gave back stands (no more of
         // them than a step's items, or a row of thousands is read again from
@@ -554,7 +597,8 @@ private:
             if (++passed > kStraightItems || facts_.takes_any_unit(item, units)) return false;
             if (!optional) return true;  // it takes one at the least
         }
-        if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
+        if (pattern_ends_at(next, open)) return true;
+        if (const SetEscape* set = set_escape_at(next)) return set_fails_repeat(*set, next + 2, options);
         // the end of the text, or of a line, where the item never takes a line feed
         const bool at_end = p_[next] == u'$' || (p_[next] == u'\\' && next + 1 < p_.size() && (p_[next + 1] == u'z' || p_[next + 1] == u'Z'));
         if (at_end) return !facts_.takes_any_unit(item, u"\n");
@@ -563,6 +607,31 @@ private:
         std::u16string units(1, unit);
         if (options.ignore_case) units += same_letter_units(unit);
         return !facts_.takes_any_unit(item, units);
+    }
+    const SetEscape* set_escape_at(size_t next) const {
+        return next + 1 < p_.size() && p_[next] == u'\\' ? find_entry(kSetEscapes, p_[next + 1]) : nullptr;
+    }
+    // Whether a set escape, unrepeated or taking one unit at the least
+    // (ending at `after`), takes none of the units of the repeat of \s or
+    // \d just written, whose units are few where the set's may be many.
+    bool set_fails_repeat(const SetEscape& set, size_t after, const Options& options) {
+        if (item_set_ != u's' && item_set_ != u'd') return false;
+        after = next_item(after, options);
+        if (quantifier_at(after) && p_[after] != u'+') return false;
+        return !facts_.takes_any_unit(set_class(set), set_units(item_set_));
+    }
+    // Past the opening of a lookahead at `next` that holds one way and no
+    // group, class or comment: what follows the repeat must match what it
+    // holds where the repeat ends, so its first item fails where what
+    // follows does. `next` where another construct stands.
+    size_t into_plain_lookahead(size_t next) const {
+        if (p_.compare(next, 3, u"(?=") != 0) return next;
+        for (size_t at = next + 3; at < p_.size(); ++at) {
+            if (p_[at] == u')') return next + 3;
+            if (p_[at] == u'\\') ++at;
+            else if (std::u16string_view(u"([|#").find(p_[at]) != std::u16string_view::npos) return next;
+        }
+        return next;
     }
     void alternative() {
         ++at_;
@@ -745,9 +814,12 @@ private:
     }
     // A group of many alternatives tries them in turn wherever it is
     // entered, as a class compares its members: charged that where every
-    // entry passes, before its first.
+    // entry passes, before its first, a step for every kWaysPerStep of
+    // them. The first step is the one the way through it meets (after its
+    // alternative, or the items in a row), so a group of no more is
+    // charged nothing more.
     void weigh_ways(const Frame& frame) {
-        const uint64_t weight = 1 + frame.ways / kWaysPerStep;
+        const uint64_t weight = (frame.ways + kWaysPerStep - 1) / kWaysPerStep;
         if (weight <= 1 || steps_ == Steps::kUncounted) return;
         insert_callout({frame.body_at, frame.calls_at, frame.refs_at},
                        std::string("(?C\"") + kLeastUnitsTag + std::to_string(weight) + "\")");
@@ -848,13 +920,20 @@ private:
     void read_escape() {
         if (!more()) invalid("Illegal \\ at end of pattern.");
         const char16_t c = p_[at_];
-        if (c == u'b' || c == u'B') return shared_atom(boundary(c == u'b'), true, 1);
+        if (c == u'b' || c == u'B') {
+            const bool opening = c == u'b' && item_ == Place{0, 0, 0};  // in no group, which a repeat could enter again
+            shared_atom(boundary(c == u'b'), true, 1);
+            if (opening) word_start_ = here();
+            return;
+        }
         if (const AnchorEscape* anchor = find_entry(kAnchorEscapes, c)) {
             last_end_ |= c == u'G';
             return atom(anchor->matcher, 1);
         }
-        if (const SetEscape* set = find_entry(kSetEscapes, c))
-            return shared_atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", set->shared, 1);
+        if (const SetEscape* set = find_entry(kSetEscapes, c)) {
+            item_set_ = c;
+            return shared_atom(set_class(*set), set->shared, 1);
+        }
         if (c == u'p' || c == u'P') return atom(category(), 0);
         if (c >= u'1' && c <= u'9') return reference({}, read_number(), true);
         if (c == u'k') {
@@ -1041,7 +1120,7 @@ private:
         const std::vector<uint32_t> piece_groups = shared_groups(uses);
         size_t done = 0;
         for (const Call& use : uses) {
-            syntax.source.append(out_, done, use.out_at - done);
+            syntax.source.append(out_, done, written_before(use, done) - done);
             done = use.out_at;
             if (piece_groups[use.piece]) append_ascii(syntax.source, "(?" + std::to_string(piece_groups[use.piece]) + ")");
             else syntax.source += *pieces_by_number_[use.piece];
@@ -1050,6 +1129,20 @@ private:
         return define_shared(syntax, piece_groups);
     }
 
+    // Where what is written before a use ends: a step right before a
+    // backreference with a callout of its own is left out, as that callout
+    // stands where the step did and charges a step and more (the units
+    // passed and those it compares), on every way through.
+    size_t written_before(const Call& use, size_t done) const {
+        static const std::u16string step = [] {
+            std::u16string text;
+            append_ascii(text, plain_step());
+            return text;
+        }();
+        const bool after_step = use.counted && use.out_at - done >= step.size() &&
+                                out_.compare(use.out_at - step.size(), step.size(), step) == 0;
+        return after_step ? use.out_at - step.size() : use.out_at;
+    }
     // The calls of shared pieces and the backreferences, each a piece too
     // once every group is numbered, in the order they were read. A call
     // writes nothing where it stands, so a call and the reference after it
@@ -1061,8 +1154,9 @@ private:
         for (const Reference& ref : refs_) {
             for (; call < ref.calls_before; ++call) uses.push_back(calls_[call]);
             std::u16string text;
-            append_ascii(text, reference_text(syntax, ref));
-            uses.push_back({ref.out_at, piece_number(text)});
+            const bool counted = reference_counted(syntax, ref);
+            append_ascii(text, reference_text(syntax, ref, counted));
+            uses.push_back({ref.out_at, piece_number(text), counted});
         }
         uses.insert(uses.end(), calls_.begin() + std::ptrdiff_t(call), calls_.end());
         return uses;
@@ -1087,14 +1181,20 @@ private:
         return std::move(syntax);
     }
 
-    std::string reference_text(PatternSyntax& syntax, const Reference& ref) {
+    std::string reference_text(PatternSyntax& syntax, const Reference& ref, bool counted) const {
         const uint32_t group = matcher_group(syntax, ref);
         const std::string text = "\\g{" + std::to_string(group) + "}";
         syntax.caseless_references |= ref.ignore_case;
         if (ref.ignore_case) return "(?:(?C\"" + (kCaselessReferenceTag + std::to_string(group)) + "\")(?i:" + text + "))";
-        if (steps_ != Steps::kUncounted && !short_group(group))
+        if (counted)
             return "(?:(?C\"" + (kReferenceTag + std::to_string(group)) + "\")" + text + ")";
         return "(?:" + text + ")";
+    }
+
+    // Whether a backreference has a callout before it: without regard to
+    // case always, else where it may compare more than a few items do.
+    bool reference_counted(const PatternSyntax& syntax, const Reference& ref) {
+        return ref.ignore_case || (steps_ != Steps::kUncounted && !short_group(matcher_group(syntax, ref)));
     }
 
     // Whether a group takes no more units than a few items do, so that a
@@ -1188,6 +1288,10 @@ private:
     bool leading_ = true;
     bool item_leading_ = true;
     size_t item_text_end_ = 0;
+    // The letter of the current item where it is a set escape, and where an
+    // item right after a \b that starts the pattern, in no group, begins.
+    char16_t item_set_ = 0;
+    Place word_start_{std::u16string::npos, 0, 0};
     // A lazy repeat met once an attempt before a unit: its step stands
     // after that unit, where the rest of the pattern goes on.
     bool step_after_unit_ = false;

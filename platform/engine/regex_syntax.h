@@ -85,11 +85,13 @@ constexpr uint32_t kLastEndCallout = 1;
 // take more (but a repeat of one item met once an attempt not where it
 // takes a few units at the most, nor where every unit it gives back fails
 // at once, before the units it scans past a few dozen, unless it repeats
-// a class of many members; and after the unit that follows a lazy one met
-// once an attempt, where the rest of the pattern goes on), at the end of
-// each alternative of a group and of a repeated group's body, and after
-// every few items in a row (never between the halves of a pair), so that
-// no way through the pattern does more than a few items' work between two.
+// a class of many members; elsewhere such a repeat is possessive, a step
+// after it; and after the unit or set that follows a lazy one met once an
+// attempt, where the rest of the pattern goes on), at the end of each
+// alternative of a group and of a repeated group's body, and after every
+// few items in a row (never between the halves of a pair), so that no way
+// through the pattern does more than a few items' work between two; none
+// right before a backreference whose own callout counts it.
 constexpr uint32_t kStepCallout = 2;
 // The string callouts: before a backreference, its group's number after
 // kReferenceTag, or kCaselessReferenceTag where it compares without
