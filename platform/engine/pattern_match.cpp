@@ -200,6 +200,7 @@ struct CompiledPattern::Compiled {
     uint64_t clock_mark = 0;                    // the steps left below which the clock is read next
     std::chrono::steady_clock::time_point deadline;  // of the current search
     bool searched = false;                      // whether a find ran since the reading, which the first search's time covers
+    std::chrono::steady_clock::duration read_for{};  // what the reading took of that time
     bool out_of_time = false;                   // whether the last refusal was the clock's
     size_t last_seen = 0;                       // where the search's last callout stood
     std::vector<StringCallout> string_callouts; // by the place in the source of the item after each
@@ -350,6 +351,7 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     c.shown = shown;
     c.counted = g_steps_counted.load();
     // Every reading spends the time of the first search, which it is for.
+    const auto read_from = std::chrono::steady_clock::now();
     c.deadline = search_deadline();
     PatternFacts facts(c.shown, c.deadline);
     read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted, facts);
@@ -371,6 +373,7 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }
     c.data = pcre2_match_data_create_from_pattern(c.code.get(), nullptr);
+    c.read_for = std::chrono::steady_clock::now() - read_from;
     new_search();
 }
 
@@ -383,7 +386,9 @@ void CompiledPattern::new_search() const {
     c.attempt = PCRE2_UNSET;
     c.out_of_time = false;
     c.clock_mark = c.steps_left;
-    if (c.searched) c.deadline = search_deadline();
+    // What the caller does between the reading and the first search (a
+    // replacement read into its parts) is no part of it.
+    c.deadline = search_deadline() - (c.searched ? std::chrono::steady_clock::duration::zero() : c.read_for);
 }
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
