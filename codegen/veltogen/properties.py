@@ -17,7 +17,7 @@ import os
 import re
 
 from .errors import DescriptionError
-from .tables import table_lines
+from .tables import reasoned_lines
 
 TABLE = os.path.join("generic", "properties.tab")
 PREFIX = "Zorvex.Velto."
@@ -58,14 +58,12 @@ def load(api_root):
     path = os.path.join(api_root, TABLE)
     if not os.path.exists(path):
         return table
-    for where, words in table_lines(path):
-        head, colon, reason = " ".join(words).partition(":")
-        words = head.split()
+    for where, words, reason in reasoned_lines(path, LINE):
         klass = words.pop(0) if words and words[0] in CLASSES else None
         page = words.pop(0) if words and words[0] in PAGE_CLASSES else None
         format_code = bool(words) and words[0] == FORMAT_CODE
         words = words[format_code:]
-        if not (klass or page or format_code) or len(words) < 2 or not colon or not reason.strip() or \
+        if not (klass or page or format_code) or len(words) < 2 or \
                 words[0] in CLASSES + PAGE_CLASSES + (FORMAT_CODE,):
             raise DescriptionError(where, LINE)
         check_line(where, klass, page)
@@ -73,7 +71,7 @@ def load(api_root):
         for prop in words[1:]:
             if prop in props:
                 raise DescriptionError(where, "%s.%s is classed already, at %s" % (words[0], prop, props[prop].where))
-            props[prop] = Classed(where, klass, reason.strip(), page, format_code)
+            props[prop] = Classed(where, klass, reason, page, format_code)
     return table
 
 

@@ -5,7 +5,7 @@ generator writes from it (platform/assembly/generic/reference_texts.h)."""
 import os
 
 from .errors import DescriptionError
-from .tables import table_lines
+from .tables import reasoned_lines
 
 TABLE = os.path.join("generic", "reference_texts.tab")
 PREFIX = "Zorvex.Velto."
@@ -29,10 +29,8 @@ def load(api_root):
     if not os.path.exists(path):
         return []
     out = []
-    for where, words in table_lines(path):
-        head, colon, reason = " ".join(words).partition(":")
-        words = head.split()
-        if len(words) < 3 or words[0] not in FORMS or not colon or not reason.strip():
+    for where, words, _ in reasoned_lines(path, LINE):
+        if len(words) < 3 or words[0] not in FORMS:
             raise DescriptionError(where, LINE)
         out += [ReferenceText(where, words[0], words[1], prop) for prop in words[2:]]
     return out

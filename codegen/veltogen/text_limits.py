@@ -14,7 +14,7 @@ import os
 import re
 
 from .errors import DescriptionError
-from .tables import table_lines
+from .tables import reasoned_lines
 
 TABLE = os.path.join("generic", "text_limits.tab")
 PREFIX = "Zorvex.Velto."
@@ -40,10 +40,8 @@ def load(api_root):
     if not os.path.exists(path):
         return []
     lines = []
-    for where, words in table_lines(path):
-        head, colon, reason = " ".join(words).partition(":")
-        words = head.split()
-        if len(words) < 3 or words[0] not in LIMITS or not colon or not reason.strip():
+    for where, words, _ in reasoned_lines(path, LINE):
+        if len(words) < 3 or words[0] not in LIMITS:
             raise DescriptionError(where, LINE)
         letter = LIMITS[words.pop(0)]
         if words[0] == ABSENT:
