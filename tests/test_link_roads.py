@@ -2,6 +2,8 @@
 against the stand-in: the roads a script takes, which overload each call
 reaches, the item slot and untyped iteration of the external links, and the
 handles and references a road leaves behind."""
+import random
+
 import pytest
 
 from support.refcounts import steady
@@ -152,6 +154,41 @@ def test_a_link_a_copy_took_out_writes_again_once_put_back(velto, same_book):
     s1.hyperlinks.append(link)
     link.text_to_display = "AGAIN"
     assert (s1.vevad.get("A1").value, other.vevad.get("A1").value, link.text_to_display) == ("AGAIN", None, "AGAIN")
+
+
+# Which sheet a list belongs to is kept in an index beside the sheets' lists:
+# a seeded mix of the roads that make, copy, move and remove sheets, after
+# each of which a link added through each sheet's list, read anew, writes
+# into that sheet alone, as a plain walk of the sheets says it should.
+SHEET_ROADS = {
+    "add": lambda wb, source, draw: wb.worksheets.add(),
+    "add_copy": lambda wb, source, draw: wb.worksheets.add_copy(draw.randrange(len(wb.worksheets))),
+    "remove": lambda wb, source, draw: len(wb.worksheets) > 1 and wb.worksheets.remove_by_index(draw.randrange(len(wb.worksheets))),
+    "copy over": lambda wb, source, draw: wb.worksheets[draw.randrange(len(wb.worksheets))].copy(
+        wb.worksheets[draw.randrange(len(wb.worksheets))]),
+    "move": lambda wb, source, draw: wb.worksheets[draw.randrange(len(wb.worksheets))].move_to(draw.randrange(len(wb.worksheets))),
+    "combine": lambda wb, source, draw: len(wb.worksheets) < 6 and wb.combine(wb),
+    "workbook copied over": lambda wb, source, draw: draw.random() < 0.3 and wb.copy(source),
+}
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3])
+def test_a_link_writes_into_the_sheet_whose_list_took_it_after_every_road_that_moves_sheets(velto, seed):
+    draw = random.Random(seed)
+    source = velto.Workbook()
+    source.worksheets.add()
+    source.worksheets[1].hyperlinks.add("B2", 1, 1, "https://example.org")
+    wb = velto.Workbook()
+    for step in range(40):
+        road = draw.choice(list(SHEET_ROADS))
+        SHEET_ROADS[road](wb, source, draw)
+        sheets = list(wb.worksheets)
+        cell = "Z%d" % (step + 1)
+        for k, sheet in enumerate(sheets):
+            links = sheet.hyperlinks
+            links[links.add(cell, 1, 1, "https://example.org")].text_to_display = "%d.%d" % (step, k)
+        assert [sheet.vevad.get(cell).value for sheet in sheets] == ["%d.%d" % (step, k) for k in range(len(sheets))], \
+            (seed, step, road)
 
 # ---- external links -----------------------------------------------------------------------
 def test_external_links_are_added_read_by_position_and_iterated(velto, book, calls, standin):
