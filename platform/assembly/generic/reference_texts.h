@@ -20,8 +20,10 @@ struct ReferenceText {
     ReferenceForm form;
 };
 void register_reference_texts(const ReferenceText* texts, size_t count);
-// Every declared text, in the table's order.
-const std::vector<ReferenceText>& reference_texts();
+// Each declared property name once, its first declaration standing for
+// all (the descriptions hold a name to one form), for a copy of state,
+// which knows no type.
+const std::vector<ReferenceText>& reference_properties();
 // Those of one type (.NET full name).
 std::vector<ReferenceText> reference_texts_of(const std::string& type);
 // Whether `text`, kept under a declared property, names cells.

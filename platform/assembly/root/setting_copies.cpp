@@ -2,8 +2,6 @@
 // keep (a zoom, a tab colour, a code name, a page setup, an author, the
 // grid's memory setting) and the objects they hold, as copies of its own;
 // what they keep that names the source sheet names the copy.
-#include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,16 +47,12 @@ void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
 // sparklines and charts with their series) names the copy in the reference
 // texts it keeps where they name the source, as the copy's cell formulas
 // do. A copy of state knows no type, so each declared property is sought
-// by its name, which the descriptions hold to one form.
+// by its name.
 void retarget_declared(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
     if (!names_of_sheet_copy()) return;
-    const std::vector<ReferenceText>& declared = reference_texts();
-    for (auto it = declared.begin(); it != declared.end(); ++it) {
-        const auto same = [&](const ReferenceText& earlier) { return std::strcmp(earlier.property, it->property) == 0; };
-        if (std::find_if(declared.begin(), it, same) != it) continue;
-        if (const std::optional<std::u16string> units = stored_text(to, it->property); units && names_cells(*it, *units))
-            retarget_copied_reference(to, it->property);
-    }
+    for (const ReferenceText& declared : reference_properties())
+        if (const std::optional<std::u16string> units = stored_text(to, declared.property); units && names_cells(declared, *units))
+            retarget_copied_reference(to, declared.property);
 }
 
 struct Copiers {
