@@ -78,15 +78,8 @@ std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const 
 // A source name's formula as it comes into the target, naming the copies by
 // the names the combine gave them; nothing where it stays as it was.
 std::optional<std::string> combined_formula(uint64_t name, const engine::SheetRenames& renames) {
-    const std::optional<std::u16string> units = renames.empty() ? std::nullopt : stored_text(name, kRefersTo);
-    if (!units || units->empty()) return std::nullopt;
-    const std::string text = text_of(*units);
-    try {
-        std::string renamed = engine::rename_sheet_references(text, renames);
-        if (renamed != text) return renamed;
-    } catch (const engine::EngineError&) {
-    }
-    return std::nullopt;
+    if (renames.empty()) return std::nullopt;
+    return rewritten_reference(name, kRefersTo, [&](const std::string& text) { return engine::rename_sheet_references(text, renames); });
 }
 
 // Each of the source's names comes in with its formula renamed: one that

@@ -14,8 +14,12 @@
 
 namespace standin {
 
-// The reference text a behaviour keeps under `property` of `id`, rewritten;
-// one that cannot be stays as it was.
+// The reference text a behaviour keeps under `property` of `id` as
+// `rewrite` writes it; nothing where it stays as it was, or cannot be
+// rewritten.
+std::optional<std::string> rewritten_reference(uint64_t id, const char* property,
+                                               const std::function<std::string(const std::string&)>& rewrite);
+// That text rewritten where it keeps it; one that cannot be stays as it was.
 void rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite);
 // In a copy hook: the reference text a copied identity keeps under
 // `property` names the copy where it names the source sheet, while a sheet

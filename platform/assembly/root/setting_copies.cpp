@@ -65,15 +65,22 @@ struct Copiers {
 
 }  // namespace
 
-void standin::rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite) {
-    std::optional<std::u16string> units = stored_text(id, property);
-    if (!units || units->empty()) return;
+std::optional<std::string> standin::rewritten_reference(uint64_t id, const char* property,
+                                                        const std::function<std::string(const std::string&)>& rewrite) {
+    const std::optional<std::u16string> units = stored_text(id, property);
+    if (!units || units->empty()) return std::nullopt;
     const std::string text = text_of(*units);
     try {
-        const std::string rewritten = rewrite(text);
-        if (rewritten != text) store_text(id, property, to_utf16(rewritten));
+        std::string rewritten = rewrite(text);
+        if (rewritten != text) return rewritten;
     } catch (const engine::EngineError&) {
     }
+    return std::nullopt;
+}
+
+void standin::rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite) {
+    if (const std::optional<std::string> rewritten = rewritten_reference(id, property, rewrite))
+        store_text(id, property, to_utf16(*rewritten));
 }
 
 void standin::retarget_copied_reference(uint64_t id, const char* property) {
