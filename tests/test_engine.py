@@ -463,6 +463,8 @@ NOT_SUPPORTED = "error System.NotSupportedException"
     ('=Sheet1!C3+\'Sheet2\'!C3+sheet1!A1+"C3"', "rows 0 1", '=Sheet1!C4+\'Sheet2\'!C3+sheet1!A2+"C3"'),
     ("='My ''Sheet'''!C3+'Sheet1'!C3", "rows 0 1", "='My ''Sheet'''!C3+'Sheet1'!C4"),
     ("=Résumé!C3+Sheet1!C3", "rows 0 1", "=Résumé!C3+Sheet1!C4"),
+    # another workbook's sheet of this one's name is not this sheet, however it is written
+    ("=[Book2]Sheet1!C3+'[Book2]Sheet1'!C3:D4+Sheet1!C3", "rows 0 1", "=[Book2]Sheet1!C3+'[Book2]Sheet1'!C3:D4+Sheet1!C4"),
     # names, functions and numbers are not references
     ("=LOG10(C3)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1", "rows 0 1", "=LOG10(C4)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1"),
 ])
@@ -476,9 +478,10 @@ def test_references_of_a_formula_on_another_sheet_move_only_when_they_name_this_
 
 
 @pytest.mark.parametrize("formula,band", [
-    ("=[Book2]Sheet1!A1", ""),           # another workbook
     ("=SUM(Table1[Amount])", ""),        # a table
-    ("=SUM(Sheet1:Sheet3!A1)", ""),      # a span of sheets
+    ("=SUM(Sheet1:Sheet3!A1)", ""),      # a span of sheets, however its names are written
+    ("=SUM('Sheet1:My S'!A1)", ""),
+    ("=SUM(Sheet1:'My S'!A1)", ""),
     ("=SUM(A1:D1)", "1 2"),              # a range cut by the edge of the cells that move
     ("=A1048576", ""),                   # pushed off the sheet
 ])

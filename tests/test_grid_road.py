@@ -481,12 +481,12 @@ def test_a_reference_that_cannot_move_refuses_the_edit_and_changes_nothing(velto
     grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
     grid.get("C3").put_value(7)
     grid.get("E5").formula = "=C3*3"
-    elsewhere.get("A1").formula = "=Sheet1!C3+[Other]Sheet1!A1"
+    elsewhere.get("A1").formula = "=Sheet1!C3+SUM(Sheet1:Sheet2!A1)"
     with pytest.raises(RuntimeError, match=r"System\.NotSupportedException.*cannot be updated"):
         grid.insert_rows(0, 1, True)
     assert values(grid) == {"C3": 7, "E5": None}
     assert formulas(grid) == {"E5": "=C3*3"}
-    assert elsewhere.get("A1").formula == "=Sheet1!C3+[Other]Sheet1!A1"
+    assert elsewhere.get("A1").formula == "=Sheet1!C3+SUM(Sheet1:Sheet2!A1)"
 
 
 # ---- bulk writes and reads ----------------------------------------------------------------

@@ -92,11 +92,15 @@ TEXTS = {
     "a sheet the book lacks": ("Nosuch!A1:B3", refused_everywhere(NO_SHEET, "Nosuch!A1:B3")),
     "a quoted sheet the book lacks": ("'No such'!A1:B3", refused_everywhere(NO_SHEET, "'No such'!A1:B3")),
     "R1C1 of a sheet the book lacks": ("Nosuch!R1C1:R3C2", refused_everywhere(NO_SHEET, "Nosuch!R1C1:R3C2")),
-    "another book's sheet, quoted": ("'[Book2]My data'!A1:B3", refused_everywhere(NO_SHEET, "'[Book2]My data'!A1:B3")),
+    # another workbook's sheet reads alike however it is written, and never as this one's
+    "another book's sheet, quoted": ("'[Book2]My data'!A1:B3", refused_everywhere(NO_CELLS, "'[Book2]My data'!A1:B3")),
     "another book's sheet": ("[Book2]Sheet1!A1:B3", refused_everywhere(NO_CELLS, "[Book2]Sheet1!A1:B3")),
+    "another book's sheet of this one's name, quoted": (
+        "'[Book2]Sheet1'!A1:B3", refused_everywhere(NO_CELLS, "'[Book2]Sheet1'!A1:B3")),
     "a sheet's name that needs quotes": ("My data!A1:B3", refused_everywhere(NO_CELLS, "My data!A1:B3")),
     "a list of areas": ("A1:B3,C1:D3", refused_everywhere(NO_CELLS, "A1:B3,C1:D3")),
     "a sheet span": ("Sheet1:Sheet2!A1:B3", refused_everywhere(NO_CELLS, "Sheet1:Sheet2!A1:B3")),
+    "a sheet span, quoted": ("'Sheet1:My data'!A1:B3", refused_everywhere(NO_CELLS, "'Sheet1:My data'!A1:B3")),
     "whole columns of a quoted sheet": ("'My data'!A:B", dict(cells_of("My data", "'My data'!"), **{
         "pivot source": PIVOT_LINES % ("columns", re.escape("'My data'!A:B"))})),
     "whole rows": ("Sheet1!$1:$3", dict(cells_of("Sheet1", "Sheet1!"), **{

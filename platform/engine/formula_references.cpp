@@ -95,7 +95,7 @@ bool offset_part(Part& p, int32_t rows, int32_t columns) {
 
 std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
                              bool on_sheet) {
-    return walk_references(formula, sheet, on_sheet, "updated", [&](size_t j, bool shifts, std::string& out) {
+    return walk_references(formula, sheet, on_sheet, "updated", true, [&](size_t j, bool shifts, std::string& out) {
         std::optional<Reference> ref = parse_reference(formula, j);
         if (!ref) return std::string::npos;
         write_reference(out, shifts ? moved(*ref, edit, formula) : ref, *ref);
@@ -104,7 +104,7 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
 }
 
 std::string move_references(const std::string& formula, const AreaMove& move, const std::string& sheet, bool on_sheet) {
-    return walk_references(formula, sheet, on_sheet, "updated", [&](size_t j, bool moves, std::string& out) {
+    return walk_references(formula, sheet, on_sheet, "updated", true, [&](size_t j, bool moves, std::string& out) {
         std::optional<Reference> ref = parse_reference(formula, j);
         if (!ref) return std::string::npos;
         write_reference(out, moves ? moved(*ref, move, formula) : ref, *ref);
@@ -114,7 +114,7 @@ std::string move_references(const std::string& formula, const AreaMove& move, co
 
 std::string copied_references(const std::string& formula, int32_t rows, int32_t columns) {
     if (rows == 0 && columns == 0) return formula;
-    return walk_references(formula, std::string(), false, "copied", [&](size_t j, bool, std::string& out) {
+    return walk_references(formula, std::string(), false, "copied", false, [&](size_t j, bool, std::string& out) {
         std::optional<Reference> ref = parse_reference(formula, j);
         if (!ref) return std::string::npos;
         std::optional<Reference> next = ref;

@@ -60,14 +60,23 @@ std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text)
 std::string quoted_sheet_name(const std::string& name);
 
 // `formula` with every reference qualified by the sheet named `old_name`
-// qualified by `new_name` instead; text literals and other sheets'
-// references are left as they are.
+// qualified by `new_name` instead, a span that starts or ends there too;
+// text literals, other sheets' references and other workbooks' are left
+// as they are, and so is the text of every reference the rename does not
+// change.
 std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
                                     const std::string& new_name);
 // The same for several sheets at once, (old name, new name) each, so that a
 // name given to one sheet that another had before is not renamed twice.
 using SheetRenames = std::vector<std::pair<std::string, std::string>>;
-std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames);
+// What the names are: sheets renamed, which take either end of a span
+// along, or the names the copies of sheets take, (source's name, copy's
+// name) of every sheet a copy brings, those that keep theirs too: a span
+// names the copies only where both its ends are copied, since a span from
+// an original to a copy is none a sheet's copy ever held.
+enum class Renaming { sheets, copies };
+std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames,
+                                    Renaming as = Renaming::sheets);
 
 // `formula` (starting at its '=') with each use of the defined name
 // `old_name` (ASCII case ignored) written `new_name`; text literals,
@@ -204,12 +213,12 @@ void add_reference_edit_check(ReferenceEditCheck check);
 void check_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit, const std::string& sheet_name);
 
 // Asked by a combine of `source` into `target` once it has chosen the names
-// its copies take, with (source's name, copy's name) of each copy renamed,
-// and before anything changes: whatever comes along beside the cells (the
+// its copies take, with (source's name, copy's name) of every sheet it
+// brings (Renaming::copies), and before anything changes: whatever comes along beside the cells (the
 // source's defined names) measures what the renames make of its formulas,
 // and refuses one it could not hold with an EngineError, as a copy's cell
 // formula grown past what a cell holds refuses the combine.
-using CombineCheck = void (*)(const Workbook& target, const Workbook& source, const SheetRenames& renames);
+using CombineCheck = void (*)(const Workbook& target, const Workbook& source, const SheetRenames& copies);
 void add_combine_check(CombineCheck check);
 
 // Refuses the edit that would give the defined name `name` a formula

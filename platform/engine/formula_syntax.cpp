@@ -70,10 +70,8 @@ std::optional<std::string> table_reference(std::string_view formula) {
         const std::string_view lead = formula.substr(start, t.begin - start);
         const size_t end = closing_bracket(formula, t.begin);
         if (r1c1_lead(lead)) return end + 1;
-        if (lead.empty()) {  // a workbook's name before what it holds
-            const size_t next = end_of_word(formula, end + 1);
-            if (next < formula.size() && formula[next] == '!') return end + 1;
-        }
+        if (lead.empty())  // a workbook's name before what it holds
+            if (const std::optional<SheetQualifier> q = qualifier_starting(formula, t)) return q->end;
         found = std::string(formula.substr(start, std::min(end + 1, formula.size()) - start));
         return std::string::npos;
     });

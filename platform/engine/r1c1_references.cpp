@@ -134,7 +134,7 @@ std::optional<CellArea> absolute_r1c1_area(const std::string& text, size_t i) {
 std::string to_r1c1(const std::string& formula, int32_t row, int32_t column) {
     check_row_index(row);
     check_column_index(column);
-    return walk_references(formula, std::string(), false, "converted", [&](size_t j, bool, std::string& out) {
+    return walk_references(formula, std::string(), false, "converted", false, [&](size_t j, bool, std::string& out) {
         std::optional<Reference> ref = parse_reference(formula, j);
         if (!ref) return std::string::npos;
         const std::string first = r1c1_part(ref->first, row, column);
@@ -148,7 +148,7 @@ std::string to_r1c1(const std::string& formula, int32_t row, int32_t column) {
 std::string from_r1c1(const std::string& formula, int32_t row, int32_t column) {
     check_row_index(row);
     check_column_index(column);
-    return walk_references(formula, std::string(), false, "converted", [&](size_t j, bool, std::string& out) {
+    return walk_references(formula, std::string(), false, "converted", false, [&](size_t j, bool, std::string& out) {
         std::optional<Span<R1C1Part>> ref = parse_r1c1_reference(formula, j);
         if (!ref) return std::string::npos;
         std::optional<Part> first = a1_part(ref->first, row, column);

@@ -13,45 +13,22 @@ namespace engine {
 
 using namespace reference_text;
 
-namespace {
-
-void refuse_span(const std::string& first, const std::string& last, const std::string& sheet,
-                 const std::string& formula) {
-    if (same_sheet_name(first, sheet) || same_sheet_name(last, sheet))
-        cannot("references that span sheets", formula);
-}
-
-// The end of another workbook's name in brackets and the sheet name after
-// it: the sheet it names is not this workbook's.
-size_t end_of_other_book(const std::string& formula, size_t i) {
-    const size_t end = end_of_brackets(formula, i);
-    if (end < formula.size() && formula[end] == '\'') return token_at(formula, end).end;
-    return end_of_word(formula, end);
-}
-
-}  // namespace
-
 std::string removed_sheet_references(const std::string& formula, const std::string& sheet, bool on_sheet) {
     if (on_sheet) return formula;  // what the removed sheet holds goes with it as it is
     std::string out;
-    walk_tokens(formula, [&](const Token& t) {
-        if (t.kind == Token::Kind::Other && formula[t.begin] == '[') {
-            const size_t end = end_of_other_book(formula, t.begin);
-            out.append(formula, t.begin, end - t.begin);
-            return end;
-        }
-        const std::string name = qualifies(formula, t) ? name_of(formula, t) : std::string();
-        if (const size_t colon = name.find(':'); colon != std::string::npos)
-            refuse_span(name.substr(0, colon), name.substr(colon + 1), sheet, formula);
-        if (const size_t last = end_of_sheet_span(formula, t); last != std::string::npos)
-            refuse_span(name_of(formula, t), formula.substr(t.end + 1, last - t.end - 1), sheet, formula);
-        if (!name.empty() && same_sheet_name(name, sheet)) {
-            out += "#REF!";
-            return t.end + 1;
-        }
-        out.append(formula, t.begin, t.end - t.begin);
-        return t.end;
-    });
+    walk_qualifiers(
+        formula,
+        [&](const SheetQualifier& q) {
+            if (!q.other_book() && q.span() && (same_sheet_name(q.first, sheet) || same_sheet_name(q.last, sheet)))
+                cannot("references that span sheets", formula);
+            if (!q.other_book() && !q.span() && same_sheet_name(q.first, sheet)) out += "#REF!";
+            else out.append(formula, q.begin, q.end - q.begin);
+            return q.end;
+        },
+        [&](const Token& t) {
+            out.append(formula, t.begin, t.end - t.begin);
+            return t.end;
+        });
     return out;
 }
 

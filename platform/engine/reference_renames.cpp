@@ -1,6 +1,7 @@
 // Renames in formula text: a sheet's name as a reference writes it, and the
 // references that follow a renamed sheet or defined name.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ascii_case.h"
@@ -47,23 +48,43 @@ bool may_name_sheet(const std::string& formula, const std::string& name) {
     const std::string quoted = quoted_sheet_name(name);
     return contains_ignoring_case(formula, std::string_view(quoted).substr(1, quoted.size() - 2));
 }
-}  // namespace
 
-std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames) {
-    if (std::none_of(renames.begin(), renames.end(), [&](const auto& r) { return may_name_sheet(formula, r.first); }))
-        return formula;
-    auto renamed = [&](const std::string& name) -> const std::string* {
-        for (const auto& [from, to] : renames)
-            if (same_sheet_name(name, from)) return &to;
+bool renames_any(const std::pair<std::string, std::string>& r) { return r.first != r.second; }
+
+// The qualifier `q` of this workbook's sheets as the renames write it;
+// nothing where it names what it named.
+std::optional<std::string> renamed_qualifier(const SheetQualifier& q, const SheetRenames& renames, Renaming as) {
+    auto rename_of = [&](const std::string& name) -> const std::pair<std::string, std::string>* {
+        if (name.empty()) return nullptr;
+        for (const auto& r : renames)
+            if (same_sheet_name(name, r.first)) return &r;
         return nullptr;
     };
+    const auto* first = rename_of(q.first);
+    const auto* last = rename_of(q.last);
+    if (q.span() && as == Renaming::copies && !(first && last)) return std::nullopt;
+    if (!(first && renames_any(*first)) && !(last && renames_any(*last))) return std::nullopt;
+    return written_qualifier(first ? first->second : q.first, last ? last->second : q.last) + "!";
+}
+}  // namespace
+
+std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames, Renaming as) {
+    if (std::none_of(renames.begin(), renames.end(),
+                     [&](const auto& r) { return renames_any(r) && may_name_sheet(formula, r.first); }))
+        return formula;
     std::string out;
-    walk_tokens(formula, [&](const Token& t) {
-        const std::string* to = qualifies(formula, t) ? renamed(name_of(formula, t)) : nullptr;
-        if (to) out += quoted_sheet_name(*to);
-        else out.append(formula, t.begin, t.end - t.begin);
-        return t.end;
-    });
+    walk_qualifiers(
+        formula,
+        [&](const SheetQualifier& q) {
+            const std::optional<std::string> to = q.other_book() ? std::nullopt : renamed_qualifier(q, renames, as);
+            if (to) out += *to;
+            else out.append(formula, q.begin, q.end - q.begin);
+            return q.end;
+        },
+        [&](const Token& t) {
+            out.append(formula, t.begin, t.end - t.begin);
+            return t.end;
+        });
     return out;
 }
 

@@ -146,18 +146,6 @@ std::string name_of(std::string_view formula, const Token& t) {
     return name;
 }
 
-std::optional<Qualifier> qualifier_at(std::string_view text, size_t i) {
-    if (i >= text.size()) return Qualifier{"", i};
-    const Token t = token_at(text, i);
-    if (qualifies(text, t)) {
-        std::string sheet = name_of(text, t);
-        if (sheet.empty()) return std::nullopt;
-        return Qualifier{std::move(sheet), t.end + 1};
-    }
-    if (t.kind == Token::Kind::Quoted) return std::nullopt;
-    return Qualifier{"", i};
-}
-
 size_t end_of_word(std::string_view formula, size_t i) {
     while (i < formula.size() && continues_token(formula[i])) ++i;
     return i;
@@ -168,33 +156,34 @@ size_t end_of_brackets(std::string_view formula, size_t i) {
     return close == std::string_view::npos ? formula.size() : close + 1;
 }
 
-size_t end_of_sheet_span(std::string_view formula, const Token& word) {
-    if (word.kind != Token::Kind::Word || word.end >= formula.size() || formula[word.end] != ':') return std::string::npos;
-    const size_t last = end_of_word(formula, word.end + 1);
-    return last < formula.size() && formula[last] == '!' ? last : std::string::npos;
-}
-
 std::string walk_references(const std::string& formula, const std::string& sheet, bool unqualified_on_sheet,
-                            const char* done, const ReferenceAt& reference_at) {
+                            const char* done, bool other_books_stay, const ReferenceAt& reference_at) {
     std::string out;
-    walk_tokens(formula, [&](const Token& t) {
-        if (t.kind == Token::Kind::Other && formula[t.begin] == '[')
-            cannot("references to other workbooks or to tables are not kept", formula, done);
-        if (qualifies(formula, t)) {
-            const std::string name = name_of(formula, t);
-            if (name.find(':') != std::string::npos) cannot("references that span sheets", formula, done);
-            out.append(formula, t.begin, t.end + 1 - t.begin);
-            const size_t after = reference_at(t.end + 1, same_sheet_name(name, sheet), out);
-            return after == std::string::npos ? t.end + 1 : after;
-        }
-        if (t.kind == Token::Kind::Word) {
-            if (end_of_sheet_span(formula, t) != std::string::npos) cannot("references that span sheets", formula, done);
-            const size_t after = reference_at(t.begin, unqualified_on_sheet, out);
-            if (after != std::string::npos) return after;
-        }
-        out.append(formula, t.begin, t.end - t.begin);
-        return t.end;
-    });
+    walk_qualifiers(
+        formula,
+        [&](const SheetQualifier& q) {
+            if (q.other_book() && !other_books_stay)
+                cannot("references to other workbooks or to tables are not kept", formula, done);
+            if (q.span()) cannot("references that span sheets", formula, done);
+            out.append(formula, q.begin, q.end - q.begin);
+            if (q.other_book()) {  // its cells are another workbook's, so they stay as written
+                size_t cells = q.end;
+                if (parse_reference(formula, cells)) out.append(formula, q.end, cells - q.end);
+                return cells;
+            }
+            const size_t after = reference_at(q.end, same_sheet_name(q.first, sheet), out);
+            return after == std::string::npos ? q.end : after;
+        },
+        [&](const Token& t) {
+            if (t.kind == Token::Kind::Other && formula[t.begin] == '[')
+                cannot("references to other workbooks or to tables are not kept", formula, done);
+            if (t.kind == Token::Kind::Word) {
+                const size_t after = reference_at(t.begin, unqualified_on_sheet, out);
+                if (after != std::string::npos) return after;
+            }
+            out.append(formula, t.begin, t.end - t.begin);
+            return t.end;
+        });
     return out;
 }
 

@@ -95,21 +95,49 @@ using Continues = bool (*)(char c);
 // before it does not continue one: anywhere else it is an Other.
 Token token_at(std::string_view formula, size_t i, Continues continues = continues_token);
 
-// Whether a word or quoted name qualifies what follows it as a sheet's
-// (Sheet1!A1, 'My sheet'!A1).
-inline bool qualifies(std::string_view formula, const Token& t) {
-    return (t.kind == Token::Kind::Word || t.kind == Token::Kind::Quoted) && t.end < formula.size() &&
-           formula[t.end] == '!';
-}
-
 // The name a word or quoted name stands for, its quotes taken off.
 std::string name_of(std::string_view formula, const Token& t);
+
+// What qualifies a reference, read once where it starts, by every road that
+// reads or rewrites the sheets references name: another workbook's name as
+// written, with any path ("[Book2.xlsx]"), and the sheet it names or the
+// first and last sheet of the span it names, quotes taken off, however its
+// names are written ("Sheet1!", "'My S'!", "Sheet1:Third!", "'Sheet1:My T'!",
+// "Sheet1:'My T'!", "[Book2.xlsx]Sheet1!", "'[Book2.xlsx]My S'!"), through
+// its '!'. Nothing where `t` starts no qualifier, where a name is empty, and
+// for the "REF" of an error's "#REF!".
+struct SheetQualifier {
+    std::string book;         // empty for this workbook's sheets
+    std::string first, last;  // `last` is empty but for a span
+    size_t begin = 0, end = 0;
+    bool other_book() const { return !book.empty(); }
+    bool span() const { return !last.empty(); }
+};
+std::optional<SheetQualifier> qualifier_starting(std::string_view formula, const Token& t);
+
+// A qualifier of this workbook's sheets written out, the one way every road
+// writes one: a sheet as quoted_sheet_name writes it, a span as its two
+// names, quoted as a whole where either needs quotes; `last` is empty but
+// for a span. Without its '!'.
+std::string written_qualifier(const std::string& first, const std::string& last);
+
+// The one walk over formula text that reads qualifiers: hands each
+// qualifier to `on_qualifier` and each other token to `on_token`; each
+// answers where the walk goes on.
+template <class OnQualifier, class OnToken>
+void walk_qualifiers(std::string_view formula, OnQualifier&& on_qualifier, OnToken&& on_token) {
+    for (size_t i = 0; i < formula.size();) {
+        const Token t = token_at(formula, i);
+        const std::optional<SheetQualifier> q = qualifier_starting(formula, t);
+        i = q ? on_qualifier(*q) : on_token(t);
+    }
+}
 
 // The sheet that qualifies a reference written alone from i on
 // ("Sheet2!A1", "'O''Brien'!A1:B4"; a '=' before it is the caller's): its
 // name, quotes taken off, and where its cells start; an empty name and i
 // itself where none qualifies it. Nothing for a quoted name that qualifies
-// nothing, and for an empty one.
+// nothing, for an empty one, and for a span or another workbook's sheet.
 struct Qualifier {
     std::string sheet;
     size_t cells;
@@ -153,10 +181,6 @@ size_t end_of_word(std::string_view formula, size_t i);
 // brackets), the text's size when there is none.
 size_t end_of_brackets(std::string_view formula, size_t i);
 
-// The '!' after the last sheet of the span a word starts ("Sheet1:Sheet3!"),
-// npos when it starts none.
-size_t end_of_sheet_span(std::string_view formula, const Token& word);
-
 // The one walk over formula text: hands each token to `step`, which answers
 // where the walk goes on (the token's end to go on after it, npos to stop).
 template <class Step>
@@ -168,10 +192,13 @@ void walk_tokens(std::string_view formula, Step&& step, Continues continues = co
 // reference may start to `reference_at(j, on_sheet, out)`: it appends the
 // reference it finds at j and answers where the text goes on, or npos when
 // there is none. `on_sheet` tells whether the reference points at `sheet`
-// (by its qualifier, or unqualified when `unqualified_on_sheet`). What the
-// walk cannot follow (other workbooks, sheet spans) is refused as `done`.
+// (by its qualifier, or unqualified when `unqualified_on_sheet`). A
+// reference to another workbook's sheet is copied as it is where
+// `other_books_stay` (an edit of this workbook's cells moves none of
+// them); what the walk cannot follow (other workbooks otherwise, tables,
+// sheet spans) is refused as `done`.
 using ReferenceAt = std::function<size_t(size_t at, bool on_sheet, std::string& out)>;
 std::string walk_references(const std::string& formula, const std::string& sheet, bool unqualified_on_sheet,
-                            const char* done, const ReferenceAt& reference_at);
+                            const char* done, bool other_books_stay, const ReferenceAt& reference_at);
 
 }  // namespace engine::reference_text

@@ -16,9 +16,12 @@ namespace {
 // workbook that checks lengths where `checked`, as they read once the
 // sheets are renamed so: measured as that sheet would hold them, before the
 // copy is attached.
-void rename_in_formulas(Vevad& grid, const SheetRenames& renames, const std::string& sheet, bool checked) {
+void rename_in_formulas(Vevad& grid, const SheetRenames& copies, const std::string& sheet, bool checked) {
     write_rewrites(grid, rewritten_formulas(
-                             grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); },
+                             grid,
+                             [&](const std::string& formula) {
+                                 return rename_sheet_references(formula, copies, Renaming::copies);
+                             },
                              [&](const std::string& formula, int32_t row, int32_t column) {
                                  if (checked) Vevad::check_rewrite_held(formula, sheet, row, column);
                              }));
@@ -80,7 +83,9 @@ namespace {
 Listeners<SheetCopyObserver> copy_observers;
 Listeners<SheetCopyOverObserver> copy_over_observers;
 Listeners<CombineCheck> combine_checks;
-void copied(const Worksheet& source, const Worksheet& copy) { copy_observers.tell(source, copy); }
+void copied(const Worksheet& source, const Worksheet& copy, const SheetRenames& copies) {
+    copy_observers.tell(source, copy, copies);
+}
 }  // namespace
 
 void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(observer); }
@@ -95,7 +100,7 @@ void Worksheet::copy(const Worksheet& source) {
     name_the_copy(copied_grid, source.name_, name_, owner_->checks_cell_text());
     copy_over_observers.tell(source, *this);
     std::swap(vevad_, copied_grid);
-    copied(source, *this);
+    copied(source, *this, {{source.name_, name_}});
 }
 
 void Worksheet::move_to(int32_t index) {
@@ -206,7 +211,7 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
     name_the_copy(copied, keep->name_, name, owner_.checks_cell_text());  // before the copy is attached
     WorksheetPtr sheet = attach(name, count());
     std::swap(sheet->vevad_, copied);
-    engine::copied(*keep, *sheet);
+    engine::copied(*keep, *sheet, {{keep->name_, name}});
     return count() - 1;
 }
 
@@ -301,7 +306,7 @@ void WorksheetCollection::copy_from(const WorksheetCollection& source) {
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
     index_names();
     active_ = source.active_;
-    for (size_t i = 0; i < sheets_.size(); ++i) copied(*source.sheets_[i], *sheets_[i]);
+    for (size_t i = 0; i < sheets_.size(); ++i) copied(*source.sheets_[i], *sheets_[i], {});
 }
 
 void WorksheetCollection::append_copies(const WorksheetCollection& source) {
@@ -314,22 +319,22 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     // Asked as a grid of this workbook asks what it takes; a workbook keeps
     // a sheet always.
     for (const WorksheetPtr& sheet : sources) sheets_.front()->vevad_.check_brought(sheet->vevad_);
-    SheetRenames renames;
+    SheetRenames copies;
     for (const WorksheetPtr& sheet : sources) {
         std::string name =
             taken.count(upper_case(sheet->name_)) ? namer.name_for(sheet->name_, taken.size()) : sheet->name_;
         taken.insert(upper_case(name));
-        if (name != sheet->name_) renames.emplace_back(sheet->name_, name);
+        copies.emplace_back(sheet->name_, name);
         planned.emplace_back(name, sheet->vevad_);
     }
-    combine_checks.tell(owner_, source.owner_, renames);
+    combine_checks.tell(owner_, source.owner_, copies);
     // The copies refer to each other under the names they take here.
-    if (!renames.empty())
-        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames, name, owner_.checks_cell_text());
+    if (std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c.first != c.second; }))
+        for (auto& [name, grid] : planned) rename_in_formulas(grid, copies, name, owner_.checks_cell_text());
     for (size_t i = 0; i < planned.size(); ++i) {
         WorksheetPtr sheet = attach(planned[i].first, count());
         std::swap(sheet->vevad_, planned[i].second);
-        copied(*sources[i], *sheet);
+        copied(*sources[i], *sheet, copies);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "copy_names.h"
+#include "formula_references.h"
 #include "vevad.h"
 
 namespace engine {
@@ -55,8 +56,11 @@ using WorksheetPtr = std::shared_ptr<Worksheet>;
 
 // Told of each sheet made as a copy of another (Worksheet::copy, AddCopy,
 // Workbook::copy and combine) once it holds its cells, so that what is kept
-// beside a sheet can be copied with it. An observer never throws.
-using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy);
+// beside a sheet can be copied with it, with the names the copy gave every
+// sheet it brings (Renaming::copies), as the copies' formulas took them, so
+// that what is kept beside them names the copies as the formulas do. An
+// observer never throws.
+using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy, const SheetRenames& copies);
 void add_sheet_copy_observer(SheetCopyObserver observer);
 
 // Told of each sheet about to take another's cells by Worksheet::copy,

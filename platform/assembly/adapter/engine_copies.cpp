@@ -1,6 +1,7 @@
 // The copiers of what is kept beside sheets and workbooks.
 #include "engine_copies.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -18,10 +19,11 @@ engine::Listeners<BookCopier> g_book_copiers;
 thread_local const CopiedNames* t_names = nullptr;
 
 // The engine tells of every sheet copy, whichever road made it.
-void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy) {
+void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy, const engine::SheetRenames& copies) {
     if (&source == &copy) return;
-    const CopiedNames names{source.name(), copy.name()};
-    const CopiedNames* outer = std::exchange(t_names, names.source != names.copy ? &names : nullptr);
+    const CopiedNames names{source.name(), copy.name(), copies};
+    const bool renamed = std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c.first != c.second; });
+    const CopiedNames* outer = std::exchange(t_names, renamed ? &names : nullptr);
     for (const SheetCopier& copier : g_sheet_copiers)
         if (copier.copy) copier.copy(source, copy);
     t_names = outer;

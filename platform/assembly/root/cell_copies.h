@@ -90,7 +90,7 @@ void bring_named_styles(const engine::Worksheet& source, const engine::CellArea&
 // references renamed as the combined sheets were.
 void check_combined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& target);
 void combine_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& target,
-                           const engine::SheetRenames& renames);
+                           const engine::SheetRenames& copies);
 
 // Range.Copy and Cell.Copy: values, formulas, merged areas, styles, notes
 // and links, and the shapes and charts anchored in the cells, from the first

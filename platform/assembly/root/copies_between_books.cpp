@@ -77,19 +77,20 @@ std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const 
 
 // A source name's formula as it comes into the target, naming the copies by
 // the names the combine gave them; nothing where it stays as it was.
-std::optional<std::string> combined_formula(uint64_t name, const engine::SheetRenames& renames) {
-    if (renames.empty()) return std::nullopt;
-    return rewritten_reference(name, kRefersTo, [&](const std::string& text) { return engine::rename_sheet_references(text, renames); });
+std::optional<std::string> combined_formula(uint64_t name, const engine::SheetRenames& copies) {
+    return rewritten_reference(name, kRefersTo, [&](const std::string& text) {
+        return engine::rename_sheet_references(text, copies, engine::Renaming::copies);
+    });
 }
 
 // Each of the source's names comes in with its formula renamed: one that
 // would grow past what a name holds refuses the combine before anything
 // changes, as a copied cell's does.
-void names_hold_combine(const engine::Workbook& target, const engine::Workbook& source, const engine::SheetRenames& renames) {
+void names_hold_combine(const engine::Workbook& target, const engine::Workbook& source, const engine::SheetRenames& copies) {
     const BookPtr from = placed_book(&source);
     if (!from || &source == &target) return;
     for (uint64_t id : identities(*defined_names(from)))
-        if (const std::optional<std::string> formula = id ? combined_formula(id, renames) : std::nullopt) {
+        if (const std::optional<std::string> formula = id ? combined_formula(id, copies) : std::nullopt) {
             const std::optional<std::u16string> own = stored_text(id, kText);
             engine::check_name_rewrite_held(*formula, own ? text_of(*own) : std::string());
         }
@@ -132,13 +133,13 @@ void standin::check_combined_names(const BookPtr& source, const BookPtr& target)
                          "The workbook already has a name '" + name + "', which Workbook.Combine would bring along; nothing was combined.");
 }
 
-void standin::combine_defined_names(const BookPtr& source, const BookPtr& target, const engine::SheetRenames& renames) {
+void standin::combine_defined_names(const BookPtr& source, const BookPtr& target, const engine::SheetRenames& copies) {
     if (source == target) return;
     const std::unique_ptr<ElementList> into = defined_names(target);
     for (uint64_t id : identities(*defined_names(source))) {
         if (!id) continue;
         const uint64_t copy = copy_state(id);
-        if (const std::optional<std::string> formula = combined_formula(id, renames)) store_text(copy, kRefersTo, to_utf16(*formula));
+        if (const std::optional<std::string> formula = combined_formula(id, copies)) store_text(copy, kRefersTo, to_utf16(*formula));
         append_identity(*into, copy, api::Name::name);
     }
 }

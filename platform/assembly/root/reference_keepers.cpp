@@ -177,7 +177,7 @@ ClrHandle noted_keeper(ClrHandle self) {
 }
 
 // A copy keeps copies of what its source keeps, whichever road made it.
-void copy_noted(const engine::Worksheet& source, const engine::Worksheet& copy) {
+void copy_noted(const engine::Worksheet& source, const engine::Worksheet& copy, const engine::SheetRenames&) {
     std::lock_guard<std::mutex> lock(keepers().mutex);
     if (keepers().sheets.count(&source)) keepers().sheets.insert(&copy);
 }

@@ -183,11 +183,10 @@ void combine(BookObject* object, ClrHandle second) {
         for (int32_t i = 0; i < sources.count(); ++i) bring_named_styles(*sources.get(i), kWholeSheet, object->book.get());
         // The copies stand last, in the sources' order.
         const engine::WorksheetCollection& sheets = object->book->worksheets();
-        engine::SheetRenames renames;
+        engine::SheetRenames copies;
         for (size_t i = 0; i < names.size(); ++i)
-            if (const std::string& now = sheets.get(sheets.count() - int32_t(names.size() - i))->name(); now != names[i])
-                renames.emplace_back(names[i], now);
-        combine_defined_names(from->book, object->book, renames);
+            copies.emplace_back(names[i], sheets.get(sheets.count() - int32_t(names.size() - i))->name());
+        combine_defined_names(from->book, object->book, copies);
     });
 }
 
