@@ -463,6 +463,8 @@ NOT_SUPPORTED = "error System.NotSupportedException"
     ('=Sheet1!C3+\'Sheet2\'!C3+sheet1!A1+"C3"', "rows 0 1", '=Sheet1!C4+\'Sheet2\'!C3+sheet1!A2+"C3"'),
     ("='My ''Sheet'''!C3+'Sheet1'!C3", "rows 0 1", "='My ''Sheet'''!C3+'Sheet1'!C4"),
     ("=Résumé!C3+Sheet1!C3", "rows 0 1", "=Résumé!C3+Sheet1!C4"),
+    # the cells of a sheet that went name no sheet, so nothing moves them
+    ("=#REF!C3+Sheet1!C3+#REF!", "rows 0 1", "=#REF!C3+Sheet1!C4+#REF!"),
     # another workbook's sheet of this one's name is not this sheet, however it is written
     ("=[Book2]Sheet1!C3+'[Book2]Sheet1'!C3:D4+Sheet1!C3", "rows 0 1", "=[Book2]Sheet1!C3+'[Book2]Sheet1'!C3:D4+Sheet1!C4"),
     # names, functions and numbers are not references

@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "formula_references.h"
 #include "reference_text.h"
 
 namespace engine::reference_text {
 namespace {
+
+// What a removal writes in place of a sheet's name.
+constexpr std::string_view kGone = "#REF!";
 
 // A sheet's name as a word or a quoted name standing at i, quotes taken off,
 // and where it ends.
@@ -62,10 +66,13 @@ std::optional<SheetQualifier> qualifier_starting(std::string_view formula, const
             q.end = at + 1;
             return q;
         }
+    } else if (t.kind == Token::Kind::Other && equals_ignoring_case(formula.substr(at, kGone.size()), kGone)) {
+        q.end = at + kGone.size();  // the cells of a sheet that went, which name none
+        return q;
     } else if (t.kind != Token::Kind::Word && t.kind != Token::Kind::Quoted) {
         return std::nullopt;
     } else if (t.begin > 0 && formula[t.begin - 1] == '#') {
-        return std::nullopt;  // the error #REF!
+        return std::nullopt;  // the REF of #REF!, read above
     }
     const std::optional<NameAt> first = sheet_name_at(formula, at);
     if (!first) return std::nullopt;
@@ -102,7 +109,7 @@ std::optional<Qualifier> qualifier_at(std::string_view text, size_t i) {
     if (i >= text.size()) return Qualifier{"", i};
     const Token t = token_at(text, i);
     if (const std::optional<SheetQualifier> q = qualifier_starting(text, t)) {
-        if (q->other_book() || q->span()) return std::nullopt;
+        if (q->other_book() || q->span() || q->gone()) return std::nullopt;
         return Qualifier{q->first, q->end};
     }
     if (t.kind == Token::Kind::Quoted) return std::nullopt;

@@ -104,14 +104,16 @@ std::string name_of(std::string_view formula, const Token& t);
 // first and last sheet of the span it names, quotes taken off, however its
 // names are written ("Sheet1!", "'My S'!", "Sheet1:Third!", "'Sheet1:My T'!",
 // "Sheet1:'My T'!", "[Book2.xlsx]Sheet1!", "'[Book2.xlsx]My S'!"), through
-// its '!'. Nothing where `t` starts no qualifier, where a name is empty, and
-// for the "REF" of an error's "#REF!".
+// its '!'; and the "#REF!" a removal writes in place of a sheet's name, which
+// names no sheet, so that the cells after it follow no edit. Nothing where
+// `t` starts no qualifier and where a name is empty.
 struct SheetQualifier {
     std::string book;         // empty for this workbook's sheets
-    std::string first, last;  // `last` is empty but for a span
+    std::string first, last;  // `last` is empty but for a span; both for a sheet that went
     size_t begin = 0, end = 0;
     bool other_book() const { return !book.empty(); }
     bool span() const { return !last.empty(); }
+    bool gone() const { return book.empty() && first.empty(); }
 };
 std::optional<SheetQualifier> qualifier_starting(std::string_view formula, const Token& t);
 
