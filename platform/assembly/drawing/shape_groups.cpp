@@ -291,7 +291,7 @@ struct Registrar {
 namespace standin {
 
 uint64_t group_of_shape(uint64_t shape) {
-    return holder_type(shape) == D::GroupShape::name ? holder_of(shape) : 0;
+    return holder_of_type(shape, D::GroupShape::name);
 }
 
 std::vector<ShapeIdentity> group_members_of(uint64_t group) {

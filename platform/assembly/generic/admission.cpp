@@ -76,6 +76,12 @@ std::string holder_type(uint64_t element) {
     return found == admissions().holders.end() ? std::string() : found->second.type;
 }
 
+uint64_t holder_of_type(uint64_t element, const std::string& type) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    auto found = admissions().holders.find(element);
+    return found == admissions().holders.end() || found->second.type != type ? 0 : found->second.collection;
+}
+
 void hold(uint64_t element, uint64_t collection, const std::string& collection_type) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     admissions().holders[element] = Holder{collection, collection_type};

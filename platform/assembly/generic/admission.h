@@ -35,6 +35,8 @@ void forget_holder(uint64_t element);
 // The .NET type of the collection, or of what else, that holds the
 // element, empty for none.
 std::string holder_type(uint64_t element);
+// What holds the element where it is of that .NET type, 0 otherwise.
+uint64_t holder_of_type(uint64_t element, const std::string& type);
 
 // Refuses (engine::EngineError) a member through which an element writes
 // into what holds its list, once the element has left that list by

@@ -167,10 +167,9 @@ int32_t thread_add(ClrHandle self, const PyStringArg* text, ClrHandle author) {
 // The thread's cell is the one record of where its replies stand, so that
 // a reply moved into another comment's thread stands on that comment's
 // cell, as a copy of the sheet and its edits place it.
-uint64_t thread_holding(uint64_t reply) { return holder_type(reply) == kThreadType ? holder_of(reply) : 0; }
 template <class Key>
 int32_t reply_line(uint64_t reply, const char* thread_line) {
-    const uint64_t thread = thread_holding(reply);
+    const uint64_t thread = holder_of_type(reply, kThreadType);
     return int32_t(thread ? stored_int(thread, thread_line) : stored_int(reply, kept<Key>));
 }
 int32_t reply_row(ClrObject* reply) { return reply_line<api::ThreadedComment::get_Row>(reply->id, kThreadRow); }
