@@ -6,6 +6,7 @@ import datetime
 
 import pytest
 
+from support.list_roads import PUT_ROADS
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
@@ -183,6 +184,30 @@ def test_a_reply_thread_grows_on_its_comment(velto, book, sheet, standin):
     with pytest.raises(AttributeError):
         reply.row = 1
     steady(standin, lambda: (comments.get_threaded_comments(3, 1)[0].author.name, [t.notes for t in thread]))
+
+
+# A reply stands on the cell of the thread that holds it, whichever road
+# took it there, and a copy of the sheet and an edit of its lines place it
+# with that thread; taken out, it reads the cell it left. One moved into
+# another comment's thread read the cell it had left, and an insert moved
+# it on from there.
+@pytest.mark.parametrize("road", PUT_ROADS.values(), ids=PUT_ROADS.keys())
+def test_a_reply_stands_on_the_cell_of_the_thread_that_holds_it(book, sheet, road):
+    comments = sheet.comments
+    for row, column, text in ((0, 0, "x"), (9, 5, "y"), (9, 5, "z")):
+        comments.add_threaded_comment(row, column, text, None)
+    reply = comments[0].threaded_comments.pop()
+    assert (reply.row, reply.column) == (0, 0)
+    thread = comments.get_threaded_comments(9, 5)
+    road(thread, reply)
+    assert reply in thread and [(r.row, r.column) for r in thread] == [(9, 5)] * len(thread)
+    copy = book.worksheets[book.worksheets.add_copy(0)].comments.get_threaded_comments(9, 5)
+    assert [(r.row, r.column, r.notes) for r in copy] == [(9, 5, r.notes) for r in thread]
+    sheet.vevad.insert_rows(0, 2)
+    assert (reply.row, reply.column) == (11, 5)
+    thread.remove(reply)
+    sheet.vevad.insert_rows(0, 1)
+    assert (reply.row, reply.column) == (11, 5) and comments.get_threaded_comments(12, 5)[0].row == 12
 
 
 def test_an_author_list_is_made_from_python_and_keeps_its_current_person(velto, standin):

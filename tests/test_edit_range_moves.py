@@ -8,6 +8,8 @@ them where they are. A validation over the same cells is the oracle, and so
 is the cell whose value was under the watch."""
 import pytest
 
+from support.list_roads import PUT_ROADS
+
 LAST_ROW, LAST_COLUMN = 1048575, 16383
 RANGE = (3, 3, 4, 4)  # D4:E5
 WATCHED = (3, 3)  # D4
@@ -166,17 +168,7 @@ def test_an_edit_range_whose_cells_all_go_reads_the_areas_it_had(velto, sheet, a
 
 # Put back by any road, the range is listed on the areas it had: no road
 # lists a range on no cells.
-PUT = [
-    ("append", lambda lst, r: lst.append(r)),
-    ("insert", lambda lst, r: lst.insert(0, r)),
-    ("extend", lambda lst, r: lst.extend([r])),
-    ("+=", lambda lst, r: lst.__iadd__([r])),
-    ("item store", lambda lst, r: lst.__setitem__(0, r)),
-    ("slice store", lambda lst, r: lst.__setitem__(slice(0, 1), [r])),
-]
-
-
-@pytest.mark.parametrize("put", [r[1] for r in PUT], ids=[r[0] for r in PUT])
+@pytest.mark.parametrize("put", PUT_ROADS.values(), ids=PUT_ROADS.keys())
 def test_an_edit_range_put_back_after_its_cells_went_is_listed_on_its_areas(sheet, gone, put):
     held, ranges = gone
     sheet.vevad.delete_rows(5, 2, True)
@@ -189,7 +181,7 @@ def test_an_edit_range_put_back_after_its_cells_went_is_listed_on_its_areas(shee
 # A range of no cells, which only the stand-in's own helper makes (no road of
 # a script does), is refused by name by every road in, and so is its
 # cell_area, rather than read as A1.
-@pytest.mark.parametrize("put", [r[1] for r in PUT], ids=[r[0] for r in PUT])
+@pytest.mark.parametrize("put", PUT_ROADS.values(), ids=PUT_ROADS.keys())
 def test_an_edit_range_of_no_cells_is_refused_by_every_road_and_names_no_cell(velto, probe, standin, sheet, put):
     blank = probe.wrap(standin.new_element_list("Zorvex.Velto.ProtectedRangeCollection", 1),
                        velto.ProtectedRangeCollection).pop()

@@ -687,6 +687,53 @@ def test_a_held_handle_keeps_a_removed_element_until_it_goes(velto, standin, kin
     assert counts(standin) == before
 
 
+# An element a script holds, taken out of its list and put back round after
+# round, keeps nothing behind: each removal gave its handles, and those of
+# what it holds (a table's columns), one more anchor, which the move back
+# left there, 144 bytes a round.
+def _in_list(lst, index):
+    return lst, lst[index]
+
+
+def _slicer(velto, sheet):
+    tables = sheet.list_objects
+    sheet.slicers.add(tables[tables.add(0, 0, 2, 1, True)], 0, "H1")
+    return _in_list(sheet.slicers, 0)
+
+
+def _reply(velto, sheet):
+    sheet.comments.add_threaded_comment(0, 0, "x", None)
+    return _in_list(sheet.comments.get_threaded_comments(0, 0), 0)
+
+
+MOVED_OUT_AND_BACK = {
+    "a table": lambda v, s: _in_list(s.list_objects, s.list_objects.add(0, 0, 2, 1, True)),
+    "a slicer": _slicer,
+    "a link": lambda v, s: _in_list(s.hyperlinks, s.hyperlinks.add("C2", 1, 1, "http://example.invalid")),
+    "a comment": lambda v, s: _in_list(s.comments, s.comments.add("C1")),
+    "a reply": _reply,
+    "a shape": lambda v, s: (s.shapes, s.shapes.add_rectangle(1, 0, 1, 0, 100, 100)),
+    "a validation": lambda v, s: _in_list(s.validations, s.validations.add(v.CellArea.create_cell_area("A1", "B2"))),
+    "a rule": lambda v, s: _in_list(s.conditional_formattings, s.conditional_formattings.add()),
+    "an edit range": lambda v, s: _in_list(s.allow_edit_ranges, s.allow_edit_ranges.add("r", 0, 0, 0, 1)),
+}
+
+
+@pytest.mark.parametrize("family", MOVED_OUT_AND_BACK.values(), ids=MOVED_OUT_AND_BACK.keys())
+def test_a_held_element_moved_out_and_back_keeps_nothing_behind(velto, standin, family):
+    lst, held = family(velto, velto.Workbook().worksheets[0])
+    below = held.list_columns[0] if hasattr(held, "list_columns") else None
+
+    def rounds(n):
+        for _ in range(n):
+            lst.remove(held)
+            lst.append(held)
+        return counts(standin), standin.loose_anchors()
+
+    assert rounds(1) == rounds(20)
+    assert held in lst and (below is None or below.name == "Column1")
+
+
 # Elements taken out of their lists by every road while a script keeps
 # some of them, among batches of short-lived handles large enough that the
 # object table lists what it made since its last look more than once: each

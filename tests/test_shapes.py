@@ -13,6 +13,8 @@ import pytest
 
 from support.refused import refusal, through_refusal
 
+from support.list_roads import PUT_ROADS
+
 from support.contract_manifest import manifest_names
 from support.interop_helpers import log_without_releases
 from support.handles import HandleCount
@@ -420,6 +422,65 @@ def test_a_group_moved_into_another_sheets_list_ungroups_there(velto, sheet, tak
     other.shapes.append(group)
     group.ungroup()
     assert (other.shapes[:], len(shapes), line.is_in_group) == ([line, arc], 0, False)
+
+
+# A shape in a group stands in the group alone: no road into any list takes
+# it, and the list, the group and the shape stay as they were, so the group
+# still gives it back. One was taken into another sheet's list while its
+# group held it, and the group, refused its ungrouping, had let go of both
+# members by then.
+LISTS_ELSEWHERE = {
+    "its own sheet's": lambda v, s: s.shapes,
+    "its own sheet's text boxes": lambda v, s: s.text_boxes,
+    "another sheet's": lambda v, s: s.workbook.worksheets.add("Other").shapes,
+    "another workbook's": lambda v, s: v.Workbook().worksheets[0].shapes,
+}
+
+
+@pytest.mark.parametrize("road", PUT_ROADS.values(), ids=PUT_ROADS.keys())
+@pytest.mark.parametrize("where", LISTS_ELSEWHERE.values(), ids=LISTS_ELSEWHERE.keys())
+def test_a_grouped_shape_is_refused_by_every_list_with_nothing_changed(velto, sheet, road, where):
+    shapes = sheet.shapes
+    box, arc = shapes.add_text_box(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)
+    group = shapes.group([box, arc])
+    lst = where(velto, sheet)
+    lst.add_text_box(0, 0, 0, 0, 1, 1) if hasattr(lst, "add_text_box") else lst.add(0, 0, 1, 1)
+    before, mine = lst[:], shapes[:]
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): The Zorvex.Velto.Drawing.TextBox belongs to a "
+                                           r"Zorvex.Velto.Drawing.GroupShape; take it out of there"):
+        road(lst, box)
+    assert (lst[:], shapes[:], list(group.get_grouped_shapes())) == (before, mine, [box, arc])
+    assert (box.is_in_group, box.group, box.z_order_position) == (True, group, 1)
+    group.ungroup()
+    assert shapes[:2] == [box, arc] and not box.is_in_group and box.group is None
+
+
+# A group in a group is a shape in a group: held there, it ungroups only
+# once the group that holds it has given it back.
+def test_a_group_in_a_group_stands_in_no_list_until_given_back(velto, sheet):
+    shapes = sheet.shapes
+    inner = shapes.group([shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)])
+    outer = shapes.group([inner, shapes.add_oval(0, 0, 0, 0, 1, 1)])
+    with pytest.raises(RuntimeError, match=r"GroupShape belongs to a Zorvex.Velto.Drawing.GroupShape"):
+        velto.Workbook().worksheets[0].shapes.append(inner)
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): The group belongs to no collection"):
+        inner.ungroup()
+    assert (inner.group, shapes[:]) == (outer, [outer])
+    outer.ungroup()
+    inner.ungroup()
+    assert len(shapes) == 3 and inner.group is None
+
+
+# A group taken out of its list and let go takes its members with it: the
+# members once kept their group as it kept them, and none of them went.
+def test_a_group_let_go_takes_its_members_along(velto, standin, sheet):
+    shapes = sheet.shapes
+    before = standin.tied_identities()
+    for _ in range(3):
+        shapes.group([shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)])
+        shapes.pop()
+    gc.collect()
+    assert standin.tied_identities() == before
 
 def test_text_boxes_of_a_sheet(velto, sheet):
     boxes = sheet.text_boxes

@@ -7,6 +7,8 @@ import random
 
 import pytest
 
+from support.list_roads import PUT_ROADS, STORES
+
 TAKEN = "the key of an element is unique in it"
 
 
@@ -207,19 +209,10 @@ def test_a_table_over_header_texts_alike_is_refused(sheet, lay, left):
     assert [(t.start_row, names(t)) for t in L] == left
 
 
-PUT_BACK = {
-    "append": lambda L, t: L.append(t),
-    "insert": lambda L, t: L.insert(0, t),
-    "extend": lambda L, t: L.extend([t]),
-    "+=": lambda L, t: L.__iadd__([t]),
-    "item store": lambda L, t: L.__setitem__(0, t),
-}
-
-
 # While it stood in no list its header cells took any text: put back, it
 # names its columns from them as its own put would, or, where two would
 # share a name, it is refused with nothing changed.
-@pytest.mark.parametrize("road", list(PUT_BACK))
+@pytest.mark.parametrize("road", list(PUT_ROADS))
 @pytest.mark.parametrize("written, named", [
     ({1: "Price", 2: None}, ["Column1", "Price", "Column3"]),
     ({1: "x", 2: "X"}, None),
@@ -234,11 +227,11 @@ def test_a_table_put_back_guards_its_header_row(sheet, road, written, named):
     if named is None:
         before = [t.display_name for t in L], cells(grid)
         with pytest.raises(RuntimeError, match=TAKEN):
-            PUT_BACK[road](L, table)
+            PUT_ROADS[road](L, table)
         assert ([t.display_name for t in L], cells(grid)) == before
         return
-    PUT_BACK[road](L, table)
-    assert table in L and len(L) == (1 if road == "item store" else 2)
+    PUT_ROADS[road](L, table)
+    assert table in L and len(L) == (1 if road in STORES else 2)
     assert header_cells(grid, table) == names(table) == named
     for c in range(3):
         with pytest.raises(RuntimeError, match=TAKEN):

@@ -45,6 +45,7 @@ class _Assembly:
         lib.standin_stored_values.restype = ctypes.c_int64
         lib.standin_owned_identities.restype = ctypes.c_int64
         lib.standin_tied_identities.restype = ctypes.c_int64
+        lib.standin_loose_anchors.restype = ctypes.c_int64
         lib.standin_kept_places.restype = ctypes.c_int64
         lib.standin_call_log.restype = ctypes.c_char_p
         lib.standin_dropped_calls.restype = ctypes.c_uint64
@@ -105,6 +106,13 @@ def tied_identities():
     """How many objects live as long as what they are tied to (what the
     engine or a collection made, with its workbook or its collection)."""
     return _lib().standin_tied_identities()
+
+
+def loose_anchors():
+    """How many anchors of objects taken out of what kept them live: the
+    handles of such an object hold one, and what is tied below it goes with
+    it; one put back lets its handles drop it at their next removal."""
+    return _lib().standin_loose_anchors()
 
 
 def kept_places():

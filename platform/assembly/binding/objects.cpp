@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../../engine/listeners.h"
+#include "loose_anchors.h"
 #include "standin.h"
 
 namespace standin {
@@ -458,33 +459,38 @@ namespace {
 // kept it holds the anchor it lives on now. .NET's own references inside
 // what the identity went with do not keep it. Every other handle does, also
 // one without an anchor: an element of a collection that no workbook holds
-// had none to take.
-void hold_anchor(ClrObject* object, const std::shared_ptr<const void>& anchor) {
+// had none to take. The loose anchors it held of removals since undone (the
+// element put back) it holds no more: they end outside the lock, with
+// `ending`.
+void hold_anchor(Table& t, ClrObject* object, const std::shared_ptr<const void>& anchor, Anchors& ending) {
     if (!object || object->inner) return;
     if (!object->anchor) {
         object->anchor = anchor;
         return;
     }
-    using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
-    object->anchor = std::make_shared<const Both>(object->anchor, anchor);
+    std::shared_ptr<const void> held = with_loose_anchor(object->anchor, anchor, [&t](uint64_t root, const void* mark) {
+        auto tie = t.ties.find(root);
+        return tie != t.ties.end() && tie->second.loose == mark;
+    });
+    ending.push_back(std::exchange(object->anchor, std::move(held)));
 }
 
 // Under the table's lock: a new anchor for each identity and what is tied
 // to it, held by their live handles beside the one each holds already, found
 // among the handles listed beside each identity: what a removal costs is
 // what the removed holds, however many handles live. An anchor's end
-// releases its identity (loose_anchor_gone).
+// releases its identity (loose_anchor_gone). The anchors come back with
+// those the handles let go of, all to end outside the lock.
 Anchors loosen(Table& t, const std::vector<uint64_t>& ids) {
-    Anchors anchors;
+    Anchors anchors, ending;
     std::unordered_map<uint64_t, const std::shared_ptr<const void>*> tree;  // the anchor each identity takes
     anchors.reserve(ids.size());
     for (uint64_t id : ids) {
-        auto* mark = new char(0);
-        anchors.emplace_back(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
+        anchors.push_back(new_loose_anchor(id, &loose_anchor_gone));
         const std::shared_ptr<const void>& anchor = anchors.back();
         Table::Tie& tie = t.ties[id];
         tie.root = true;
-        tie.loose = mark;
+        tie.loose = anchor.get();
         tie.anchor = anchor;
         tree.emplace(id, &anchor);
         std::vector<uint64_t> now{id}, next;
@@ -510,9 +516,10 @@ Anchors loosen(Table& t, const std::vector<uint64_t>& ids) {
         for (uint32_t at = first == t.first_listed.end() ? 0 : first->second; at; at = slot_at(t, at - 1).next_listed) {
             ClrObject* object = slot_at(t, at - 1).object.load(std::memory_order_relaxed);
             assert(object && object->id == id && "an identity changed behind a live handle past repoint_handle");
-            hold_anchor(object, *anchor);
+            hold_anchor(t, object, *anchor, ending);
         }
     }
+    anchors.insert(anchors.end(), std::make_move_iterator(ending.begin()), std::make_move_iterator(ending.end()));
     return anchors;
 }
 
@@ -635,4 +642,10 @@ int64_t type_id_of(const std::string& type_name) {
 // the tests of lifetimes.
 extern "C" __attribute__((visibility("default"))) int64_t standin_tied_identities() {
     return standin::tied_identities();
+}
+
+// How many anchors of what was taken out of what kept it live, for the
+// tests of lifetimes.
+extern "C" __attribute__((visibility("default"))) int64_t standin_loose_anchors() {
+    return standin::live_loose_anchors();
 }

@@ -87,10 +87,11 @@ void check_places(ClrHandle self, const Factory& factory, const Args& args) {
 }
 
 // A copy made by AddCopy takes its source's settings (name, size, text,
-// formatting), as copies of its own, but for the places it was given and
-// the group it is not in; made in the collection, it holds them tied to it.
+// formatting), as copies of its own, but for the places it was given; no
+// group holds it, whatever holds its source. Made in the collection, it
+// holds them tied to it.
 void take_settings(const ClrObject& source, const ClrObject& copy, const Places& places) {
-    std::vector<std::string> own = {kept<S::get_Group>, kept<S::set_Placement>};
+    std::vector<std::string> own = {kept<S::set_Placement>};
     own.insert(own.end(), places.names, places.names + places.count);
     copy_all_properties(source.id, copy.id, own);
 }
@@ -135,7 +136,6 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     if (std::string(factory.member) == Shapes::AddActiveXControl_000::member && !args.ints.empty())
         attach_active_x_control(*shape, args.ints[0]);
     set_int(shape, kept<S::get_MsoDrawingType>, drawing_type_of(shape->type_name));
-    set_child(shape, kept<S::get_Group>, nullptr);
     ClrObject* collection = object_of(self);
     if (factory.picture != Factory::NoPicture && !done([&] {
             size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
@@ -238,7 +238,6 @@ int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t h
         set_int(o, kept<S::get_AutoShapeType>, auto_shape_type_of(D::TextBox::name));
         number_new_shape(*o, object->id);
         set_int(o, kept<S::set_Placement>, kMoveWithCells);
-        set_child(o, kept<S::get_Group>, nullptr);
         int32_t at = list->count();
         bool put = list->insert(at, box);
         free_handle(box);

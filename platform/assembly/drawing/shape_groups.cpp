@@ -1,6 +1,8 @@
 // The groups of a shape collection: a group holds its members in place of
 // them, stands where they stand together, and gives them back where it
 // stood when it is ungrouped. A sheet that holds a group is not copied.
+// A member's group is the lists' one holder record: the group holds it
+// apart from every list, so that no road puts it in one while it is there.
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -32,8 +34,9 @@ struct Member {
     uint64_t id;
     std::string type_name;
 };
-// Each group's members. The collection a group stands in is the lists' own
-// record of it (`holder_of`), whatever road took it there.
+// Each group's members, in its order. The collection a group stands in,
+// and the group each member stands in, are the lists' own record of them
+// (`holder_of`), whatever road took them there.
 struct Groups {
     std::mutex mutex;
     std::map<uint64_t, std::vector<Member>> members;
@@ -90,19 +93,6 @@ std::vector<Member> shapes_in(const VariantArg* items) {
         if (!shape) engine::fail(engine::exception_types::kInvalidCast, "Only shapes can be grouped.");
     }
     return out;
-}
-
-void mark_member(const Member& m, uint64_t group, bool in) {
-    with_object(m.id, m.type_name, [&](ClrObject& o) {
-        set_int(&o, kept<D::Shape::get_IsInGroup>, in ? 1 : 0);
-        if (in) {
-            ClrHandle g = handle_of(group, D::GroupShape::name);
-            set_child(&o, kept<D::Shape::get_Group>, g);
-            free_handle(g);
-        } else {
-            set_child(&o, kept<D::Shape::get_Group>, nullptr);
-        }
-    });
 }
 
 // A member's box on its sheet, in pixels from the sheet's corner, with the
@@ -176,8 +166,7 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         if (!list->insert(first, made)) throw PythonErrorPending{};
         set_int(group, kept<D::Shape::get_IsGroup>, 1);
         set_int(group, kept<D::Shape::get_MsoDrawingType>, 0);
-        set_child(group, kept<D::Shape::get_Group>, nullptr);
-        for (const Member& m : members) mark_member(m, group->id, true);
+        for (const Member& m : members) hold_apart(m.id, group->id, D::GroupShape::name);
         std::lock_guard<std::mutex> lock(groups().mutex);
         groups().members[group->id] = members;
         return true;
@@ -187,7 +176,10 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
     return nullptr;
 }
 
-// The members go back where the group stood.
+// The members go back where the group stood. Each comes into the list as a
+// shape does by any road, so all of them meet the list's checks before the
+// group lets the first go; each is in the list before the group leaves it,
+// so that a group that nothing else keeps goes without them.
 void ungroup_in(const ClrObject& owner, uint64_t group) {
     std::vector<Member> members;
     {
@@ -200,23 +192,43 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
     auto list = element_list_of(const_cast<ClrObject*>(&owner));
     int32_t at = list ? position_of(*list, group) : -1;
     if (at < 0) not_here();
-    // Each member comes into the list as a shape does, on the sheet: all are
-    // checked before the first changes anything.
-    for (const Member& m : members) check_entering(owner.id, m.id);
+    for (const Member& m : members)
+        with_object(m.id, m.type_name, [&](ClrObject& shape) { check_given_back(*list, owner.id, shape, group); });
     {
         std::lock_guard<std::mutex> lock(groups().mutex);
         groups().members.erase(group);
     }
-    list->erase(at);
     for (size_t k = 0; k < members.size(); ++k) {
+        release_hold(members[k].id, group);
         ClrHandle h = handle_of(members[k].id, members[k].type_name);
-        bool put = list->insert(at + static_cast<int32_t>(k), h);
+        bool put = list->insert(at + 1 + static_cast<int32_t>(k), h);
         free_handle(h);
         if (!put) throw PythonErrorPending{};
-        mark_member(members[k], group, false);
         untie_identity(members[k].id, group);
     }
     with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, kept<D::Shape::get_IsGroup>, 0); });
+    list->erase(at);
+}
+
+// A member reads the group that holds it, none once it is out.
+bool is_in_group(ClrObject* shape) { return group_of_shape(shape->id) != 0; }
+ClrHandle group_of(ClrObject* shape) {
+    const uint64_t group = group_of_shape(shape->id);
+    return group ? handle_of(group, D::GroupShape::name) : nullptr;
+}
+
+// A group that goes lets its members go: one a script still holds stands
+// in no group and may come into a list again.
+void forget_group(uint64_t group) {
+    std::vector<Member> members;
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        auto found = groups().members.find(group);
+        if (found == groups().members.end()) return;
+        members.swap(found->second);
+        groups().members.erase(found);
+    }
+    for (const Member& m : members) release_hold(m.id, group);
 }
 
 void ungroup_shapes(ClrObject* owner, ClrHandle group) {
@@ -229,7 +241,8 @@ void ungroup_shapes(ClrObject* owner, ClrHandle group) {
 
 void group_ungroup(ClrObject* g) {
     answer_void([&] {
-        const uint64_t collection = holder_of(g->id);
+        // A group another group holds stands in no collection of its own.
+        const uint64_t collection = group_of_shape(g->id) ? 0 : holder_of(g->id);
         if (!collection) engine::fail(engine::exception_types::kInvalidOperation, "The group belongs to no collection.");
         with_object(collection, holder_type(g->id), [&](ClrObject& o) { ungroup_in(o, g->id); });
     });
@@ -261,18 +274,25 @@ const std::vector<Behaviour> kEntries = {
     logged<D::GroupShape::Ungroup_000, group_ungroup>(),
     logged<D::GroupShape::btp_SqGetItem, group_item, 1>(),
     logged<D::GroupShape::GetGroupedShapes_000, grouped_shapes>(),
+    logged<D::Shape::get_IsInGroup, is_in_group>(),
+    logged<D::Shape::get_Group, group_of>(),
 };
 
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
         add_sheet_copier({&uncopied_groups, nullptr});
+        add_release_hook(&forget_group);
     }
 } g_registrar;
 
 }  // namespace
 
 namespace standin {
+
+uint64_t group_of_shape(uint64_t shape) {
+    return holder_of_type(shape, D::GroupShape::name);
+}
 
 std::vector<ShapeIdentity> group_members_of(uint64_t group) {
     std::vector<ShapeIdentity> out;

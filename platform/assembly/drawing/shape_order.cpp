@@ -114,13 +114,13 @@ struct Registrar {
 
 namespace standin {
 
-// The admitting list that holds a shape is found in one look-up, where
-// walking every sheet's shapes made each read of a shape's place grow with
-// all the shapes of the workbook.
+// The admitting list or the group that holds a shape is found in one
+// look-up of the lists' holder record, where walking every sheet's shapes
+// made each read of a shape's place grow with all the shapes of the workbook.
 ShapeHolder shape_holder(uint64_t shape) {
     if (const uint64_t collection = holder_of(shape))
         if (engine::WorksheetPtr sheet = sheet_of_shapes(collection)) return {collection, 0, sheet};
-    if (const uint64_t group = stored_child(shape, kept<Shape::get_Group>)) return {0, group, nullptr};
+    if (const uint64_t group = group_of_shape(shape)) return {0, group, nullptr};
     return {};
 }
 

@@ -22,8 +22,9 @@ using ShapeIdentity = std::pair<uint64_t, std::string>;  // identity and .NET ty
 // any other).
 engine::WorksheetPtr sheet_of_shapes(uint64_t collection);
 // shape_groups.cpp: the members of a group (none for a shape that is no
-// group).
+// group), and the group that holds a shape (0 for none).
 std::vector<ShapeIdentity> group_members_of(uint64_t group);
+uint64_t group_of_shape(uint64_t shape);
 
 // kind_views.cpp: the shape collection a sheet's view of one kind of shape
 // shows; the identity itself for any other collection.

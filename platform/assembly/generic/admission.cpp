@@ -13,8 +13,9 @@ namespace standin {
 namespace {
 
 struct Holder {
-    uint64_t collection = 0;
+    uint64_t collection = 0;  // or what holds the element apart from every list
     std::string type;
+    bool apart = false;
 };
 struct Admissions {
     std::mutex mutex;
@@ -75,9 +76,21 @@ std::string holder_type(uint64_t element) {
     return found == admissions().holders.end() ? std::string() : found->second.type;
 }
 
+uint64_t holder_of_type(uint64_t element, const std::string& type) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    auto found = admissions().holders.find(element);
+    return found == admissions().holders.end() || found->second.type != type ? 0 : found->second.collection;
+}
+
 void hold(uint64_t element, uint64_t collection, const std::string& collection_type) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     admissions().holders[element] = Holder{collection, collection_type};
+    admissions().left.erase(element);
+}
+
+void hold_apart(uint64_t element, uint64_t holder, const std::string& holder_type) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    admissions().holders[element] = Holder{holder, holder_type, true};
     admissions().left.erase(element);
 }
 
@@ -110,17 +123,34 @@ void check_still_placed(uint64_t element) {
 
 void set_key_check(KeyCheck check) { g_key_check.store(check); }
 
-// An element stands in one list, once; then the family's own check, which
-// words the refusal of a key it keeps itself; then the declared key.
-void admit(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
-           int32_t replacing, bool stands_here, Admission check) {
-    if (stands_here)
-        engine::fail(engine::exception_types::kInvalidOperation,
-                     "The " + element.type_name + " stands in this collection already; an element stands in one place only.");
-    const uint64_t holder = holder_of(element.id);
-    if (holder && holder != collection)
-        engine::fail(engine::exception_types::kInvalidOperation,
-                     "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
+namespace {
+
+[[noreturn]] void refuse_standing(const ClrObject& element) {
+    engine::fail(engine::exception_types::kInvalidOperation,
+                 "The " + element.type_name + " stands in this collection already; an element stands in one place only.");
+}
+
+// An element another list holds, or what holds it apart from every list,
+// comes into this one by no road.
+void refuse_held(const ClrObject& element, uint64_t collection) {
+    Holder holder;
+    {
+        std::lock_guard<std::mutex> lock(admissions().mutex);
+        auto found = admissions().holders.find(element.id);
+        if (found != admissions().holders.end()) holder = found->second;
+    }
+    if (!holder.collection || holder.collection == collection) return;
+    if (holder.apart)
+        engine::fail(engine::exception_types::kInvalidOperation, "The " + element.type_name + " belongs to a " + holder.type +
+                                                                     "; take it out of there before adding it to a collection.");
+    engine::fail(engine::exception_types::kInvalidOperation,
+                 "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
+}
+
+// The family's own check, which words the refusal of a key it keeps
+// itself; then the declared key.
+void check_family(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
+                  int32_t replacing, Admission check) {
     if (check) check(list, collection, element, replacing);
     const ListRule* rule = list_rule(collection_type);
     // A view takes only the engine's own edits, which name what they add apart
@@ -129,6 +159,27 @@ void admit(const ElementList& list, uint64_t collection, const std::string& coll
     // edit's new elements against all the others would make it quadratic.
     if (KeyCheck keys = g_key_check.load(); rule && rule->key[0] && !rule->view && keys)
         keys(*rule, list, element, replacing);
+}
+
+}  // namespace
+
+// An element stands in one list, once; then the family's own checks.
+void admit(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
+           int32_t replacing, bool stands_here, Admission check) {
+    if (stands_here) refuse_standing(element);
+    refuse_held(element, collection);
+    check_family(list, collection, collection_type, element, replacing, check);
+}
+
+// What its giver holds passes as the giver's own; the list's rule decides
+// the rest as it does on every road in.
+void check_given_back(const ElementList& list, uint64_t collection, const ClrObject& element, uint64_t giver) {
+    const std::string type = list.collection_type();
+    Admission check = nullptr;
+    if (!admission_of(type, check)) return;
+    if (list.position_of(element.id) >= 0) refuse_standing(element);
+    if (holder_of(element.id) != giver) refuse_held(element, collection);
+    check_family(list, collection, type, element, -1, check);
 }
 
 }  // namespace standin

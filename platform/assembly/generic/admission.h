@@ -23,13 +23,20 @@ Membership membership_of(const std::string& collection_type);
 
 // The element is held by that collection, of that .NET type, from now on.
 void hold(uint64_t element, uint64_t collection, const std::string& collection_type);
+// The element is held by what is no list (a group holds its shapes), of
+// that .NET type, from now on: it stands in no list, and every road into
+// one refuses it until what holds it lets it go (release_hold).
+void hold_apart(uint64_t element, uint64_t holder, const std::string& holder_type);
 // The element no longer goes with that collection; one held by another
 // stays held.
 void release_hold(uint64_t element, uint64_t collection);
 // The element is gone and is held by none.
 void forget_holder(uint64_t element);
-// The .NET type of the collection that holds the element, empty for none.
+// The .NET type of the collection, or of what else, that holds the
+// element, empty for none.
 std::string holder_type(uint64_t element);
+// What holds the element where it is of that .NET type, 0 otherwise.
+uint64_t holder_of_type(uint64_t element, const std::string& type);
 
 // Refuses (engine::EngineError) a member through which an element writes
 // into what holds its list, once the element has left that list by
@@ -49,5 +56,10 @@ void set_key_check(KeyCheck check);
 // family's `check` refuses, or one whose declared key is taken.
 void admit(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
            int32_t replacing, bool stands_here, Admission check);
+
+// The same checks for an element that `giver`, which holds it apart, would
+// give back to the end of the list of `collection`: run before the giver
+// lets anything go, so that a refusal changes nothing.
+void check_given_back(const ElementList& list, uint64_t collection, const ClrObject& element, uint64_t giver);
 
 }  // namespace standin

@@ -93,7 +93,8 @@ using Admission = void (*)(const ElementList& list, uint64_t collection, const C
 // an element stands in one of them only: one that this list or another
 // list of an admitting family holds already is refused.
 void register_admission(const char* collection_type, Admission check);
-// The collection whose admitting list holds the element, 0 for none.
+// The collection whose admitting list holds the element, or what else holds
+// it apart from every list (a group its shapes: admission.h), 0 for none.
 uint64_t holder_of(uint64_t element);
 // Told once an element has come into a list of collections of that .NET
 // type, or has left its last place in one, by whatever road: what a family

@@ -23,11 +23,12 @@ using namespace standin::notes;
 
 namespace {
 
-// A note goes to its new cell with its reply thread, where it has one: a
-// thread is made only when it is read, and made then on the note's cell.
-// Nothing here hands out a handle, so that the note and its thread stay
-// what they were to their owners (a handle made of them here would keep
-// them, or their copies, from going with what holds them).
+// A note goes to its new cell with its reply thread, where it has one, and
+// so its replies, which read the thread's cell: a thread is made only when
+// it is read, and made then on the note's cell. Nothing here hands out a
+// handle, so that the note and its thread stay what they were to their
+// owners (a handle made of them here would keep them, or their copies,
+// from going with what holds them).
 void place_comment(uint64_t comment, engine::CellPosition at) {
     store_int(comment, kept<api::Comment::get_Row>, at.row);
     store_int(comment, kept<api::Comment::get_Column>, at.column);
@@ -35,12 +36,6 @@ void place_comment(uint64_t comment, engine::CellPosition at) {
     if (!thread) return;
     store_int(thread, kThreadRow, at.row);
     store_int(thread, kThreadColumn, at.column);
-    if (std::unique_ptr<ElementList> replies = element_list_of(thread, kThreadType))
-        for (uint64_t reply : identities(*replies)) {
-            if (!reply) continue;
-            store_int(reply, kept<api::ThreadedComment::get_Row>, at.row);
-            store_int(reply, kept<api::ThreadedComment::get_Column>, at.column);
-        }
 }
 
 // Each note of the grid goes where `cell` sends its place; nothing from it

@@ -1,6 +1,8 @@
 // The notes of a sheet, their reply threads and the authors of replies. A
 // cell finds its note in its sheet's collection; each note keeps its cell,
-// and its replies stand on the same cell.
+// and its replies stand on the same cell: a reply reads the cell of the
+// thread that holds it, whatever road took it there, and one in no thread
+// the cell of the last it left.
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "../../engine/cell_names.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "../generic/admission.h"
 #include "sheet_collections.h"
 
 using namespace standin;
@@ -122,14 +125,11 @@ ClrHandle comments_thread_name(ClrHandle self, const PyStringArg* cell_name) {
     return at ? comments_thread(self, at->row, at->column) : nullptr;
 }
 
-// A reply on the thread behind `thread`, standing on the thread's cell.
+// A reply on the thread behind `thread`.
 int32_t add_reply(ClrHandle thread, const PyStringArg* text, ClrHandle author) {
     std::unique_ptr<ElementList> replies = element_list_of(thread);
     if (!replies) return -1;
-    uint64_t owner = object_of(thread)->id;
     uint64_t reply = new_identity(kThreadedType);
-    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(owner, kThreadRow));
-    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(owner, kThreadColumn));
     store_string(reply, kept<api::ThreadedComment::get_Notes>, text);
     ClrHandle handle = handle_to(reply, kThreadedType);
     set_child(object_of(handle), kept<api::ThreadedComment::get_Author>, author);
@@ -162,6 +162,25 @@ int32_t comments_reply_name(ClrHandle self, const PyStringArg* cell_name, const 
 
 int32_t thread_add(ClrHandle self, const PyStringArg* text, ClrHandle author) {
     return add_reply(self, text, author);
+}
+
+// The thread's cell is the one record of where its replies stand, so that
+// a reply moved into another comment's thread stands on that comment's
+// cell, as a copy of the sheet and its edits place it.
+template <class Key>
+int32_t reply_line(uint64_t reply, const char* thread_line) {
+    const uint64_t thread = holder_of_type(reply, kThreadType);
+    return int32_t(thread ? stored_int(thread, thread_line) : stored_int(reply, kept<Key>));
+}
+int32_t reply_row(ClrObject* reply) { return reply_line<api::ThreadedComment::get_Row>(reply->id, kThreadRow); }
+int32_t reply_column(ClrObject* reply) { return reply_line<api::ThreadedComment::get_Column>(reply->id, kThreadColumn); }
+
+// A reply taken out of its thread, by whatever road, keeps the cell it
+// stood on there.
+void reply_left(uint64_t thread, uint64_t reply, bool entered) {
+    if (entered) return;
+    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(thread, kThreadRow));
+    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(thread, kThreadColumn));
 }
 
 int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* user_id, const PyStringArg* provider_id) {
@@ -206,6 +225,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Comment::get_ThreadedComments, comment_thread>(),
     logged<api::Comment::get_IsThreadedComment, comment_is_threaded>(),
     logged<api::ThreadedCommentCollection::Add_000, thread_add>(),
+    logged<api::ThreadedComment::get_Row, reply_row>(),
+    logged<api::ThreadedComment::get_Column, reply_column>(),
     logged<api::ThreadedCommentAuthorCollection::Add_000, authors_add>(),
 };
 
@@ -218,6 +239,7 @@ struct Registrar {
         register_behaviour(entries);
         register_admission(kCommentsType, admit_comment);
         register_admission(kThreadType, nullptr);
+        register_membership(kThreadType, reply_left);
     }
 } g_registrar;
 

@@ -74,7 +74,7 @@ ClrHandle sheet_tables(ClrObject* object) {
 
 // The sheet's collection that holds the table, 0 for none.
 uint64_t collection_of(uint64_t table) {
-    const uint64_t holder = holder_type(table) == ListObjectCollection::name ? holder_of(table) : 0;
+    const uint64_t holder = holder_of_type(table, ListObjectCollection::name);
     return holder && !place_of(holder).sheet.expired() ? holder : 0;
 }
 
