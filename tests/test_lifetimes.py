@@ -109,7 +109,7 @@ def _column_style(grid):
 def counts(standin):
     gc.collect()
     return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
-            standin.tied_identities(), standin.kept_places())
+            standin.tied_identities(), standin.kept_places(), standin.table_places())
 
 
 @pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
@@ -297,7 +297,7 @@ BOOK_ROADS = {
 }
 
 SHEET_LISTS = ("comments", "hyperlinks", "validations", "shapes", "text_boxes", "charts", "conditional_formattings",
-               "cell_watches", "scenarios", "allow_edit_ranges")
+               "cell_watches", "scenarios", "allow_edit_ranges", "list_objects")
 
 
 # A note that was moved, or whose reply thread was read, and then copied by
@@ -530,6 +530,11 @@ def _link_cycle(velto, sheet, n):
     del sheet.hyperlinks[0]
 
 
+def _table_cycle(velto, sheet, n):
+    sheet.list_objects.add(0, 0, 2, 1, True)
+    del sheet.list_objects[0]
+
+
 def _name_cycle(velto, sheet, n):
     names = sheet.workbook.worksheets.names
     names[names.add("kept%d" % n)].refers_to = "=Sheet1!A1"
@@ -602,6 +607,7 @@ LIVE_ROADS = {
     "a shape": _shape_cycle,
     "a comment": _comment_cycle,
     "a hyperlink": _link_cycle,
+    "a table": _table_cycle,
     "a defined name": _name_cycle,
     "a validation": _validation_cycle,
     "a conditional format": _format_cycle,

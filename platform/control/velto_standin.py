@@ -47,6 +47,7 @@ class _Assembly:
         lib.standin_tied_identities.restype = ctypes.c_int64
         lib.standin_loose_anchors.restype = ctypes.c_int64
         lib.standin_kept_places.restype = ctypes.c_int64
+        lib.standin_table_places.restype = ctypes.c_int64
         lib.standin_call_log.restype = ctypes.c_char_p
         lib.standin_dropped_calls.restype = ctypes.c_uint64
         lib.standin_set_call_log_limit.argtypes = [ctypes.c_uint64]
@@ -119,6 +120,12 @@ def kept_places():
     """For how many engine sheets and workbooks the stand-in keeps something
     beside them (their collections, charts, styles, identities)."""
     return _lib().standin_kept_places()
+
+
+def table_places():
+    """For how many tables and table collections the stand-in keeps the
+    place they were made on."""
+    return _lib().standin_table_places()
 
 
 def settled_handles():

@@ -62,6 +62,11 @@ Place place_of(uint64_t id) {
     auto found = places().of.find(id);
     return found == places().of.end() ? Place{} : found->second;
 }
+// A table or collection that goes takes its place along.
+void forget_place(uint64_t id) {
+    std::lock_guard<std::mutex> lock(places().mutex);
+    places().of.erase(id);
+}
 
 // The sheet's one collection, a child of the sheet as before.
 ClrHandle sheet_tables(ClrObject* object) {
@@ -475,6 +480,7 @@ struct Registrar {
         Lists<api::Slicers::SlicerCacheItemCollection>::add_to(entries);
         Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
         register_behaviour(entries);
+        add_release_hook(&forget_place);
         register_admission(ListObjectCollection::name, admit_table);
         register_membership(ListObjectCollection::name, follow_list);
     }
@@ -507,3 +513,9 @@ engine::WorksheetPtr standin::table_sheet(uint64_t table) { return sheet_holding
 engine::CellArea standin::table_area(uint64_t table) { return area_of_table(table); }
 
 void standin::name_table_columns(uint64_t table) { name_again(table); }
+
+// How many tables and table collections the stand-in keeps a place for.
+extern "C" __attribute__((visibility("default"))) int64_t standin_table_places() {
+    std::lock_guard<std::mutex> lock(places().mutex);
+    return static_cast<int64_t>(places().of.size());
+}
