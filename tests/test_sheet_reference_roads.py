@@ -71,6 +71,12 @@ def _copied_onto(v, book):
     return target
 
 
+def _copied_into_another(v, book):
+    target = v.Workbook().worksheets[0]
+    target.copy(book.worksheets.get("Data"))
+    return target
+
+
 def _added_copy(v, book):
     return book.worksheets[book.worksheets.add_copy("Data")]
 
@@ -89,6 +95,7 @@ def _first_removed(v, book):
 
 
 OWN_ROADS = {"rename of its Sheet1": _renamed, "copy onto a sheet": _copied_onto, "add_copy": _added_copy,
+             "copy into another workbook": _copied_into_another,
              "combine with itself": _combined, "combine into another": _combined_into,
              "removal of its Sheet1": _first_removed}
 
