@@ -102,7 +102,7 @@ public:
 
     // Each item as the items' reader reads it, written as the matcher's.
     PatternSyntax read() {
-        facts_.check_time();  // a reading again starts on the clock too
+        facts_.check_time();  // every reading of the pattern, each on the clock as it starts
         while (true) {
             skip_blanks();
             if (at_ >= p_.size()) break;
@@ -172,6 +172,7 @@ private:
 
     void write_item(const PatternItem& item) {
         at_ = item.end;
+        item_place_ = takes_no_units(item);
         switch (item.kind) {
             case ItemKind::kGroup:
             case ItemKind::kLookaround: return open_group(item);
@@ -288,6 +289,7 @@ private:
         item_weight_ = 1;
         item_leading_ = leading_;
         item_set_ = 0;
+        item_place_ = false;
         last_group_ = false;
     }
     void step() {
@@ -458,9 +460,13 @@ private:
     // an attempt and need no callout.
     bool ends_possessive(size_t text_end) {
         // a piece called, a reference, or a class written as alternatives
-        // that may take the same unit two ways
+        // that may take the same unit two ways; and a place between units,
+        // which gives back none, and whose repeat, possessive, the matcher
+        // takes for required when it makes the repeat before it possessive
+        // in turn
         const std::u16string_view item = std::u16string_view(out_).substr(item_.out, text_end - item_.out);
-        if (item_.calls != calls_.size() || item_.refs != refs_.size() || item.find(u'|') != item.npos) return false;
+        if (item_.calls != calls_.size() || item_.refs != refs_.size() || item.find(u'|') != item.npos || item_place_)
+            return false;
         PatternItem next;
         Options options;
         size_t open;
@@ -479,6 +485,7 @@ private:
             const std::u16string units = units_of(next, options);
             if (next.quantifier.optional()) {
                 if (!takes_no_units(next) && (units.empty() || facts_.takes_any_unit(item, units))) return false;
+                if (next.next == std::u16string::npos) return false;  // a lookahead nothing closes
                 next = items_.item_at(next.next, options);
             } else if (!ahead && next.kind == ItemKind::kLookaround && next.ahead && !next.negative && next.one_way) {
                 ahead = true;
@@ -914,6 +921,7 @@ private:
     // The letter of the current item where it is a set escape, and where an
     // item right after a \b that starts the pattern, in no group, begins.
     char16_t item_set_ = 0;
+    bool item_place_ = false;  // whether the current item stands for a place between units
     Place word_start_{std::u16string::npos, 0, 0};
     // A lazy repeat met once an attempt before a unit: its step stands
     // after that unit, where the rest of the pattern goes on.
