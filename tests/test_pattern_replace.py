@@ -506,6 +506,66 @@ def test_a_pattern_is_read_within_the_time_of_its_search(run):
         check_ended_or_refused(pattern, out, [1, READINGS[name][1]])
 
 
+# A reading kept a copy of every capture's body as it closed, and wrote a
+# class without regard to case with every partner of every range, each
+# range's again: 200 captures round 458 classes of five ranges of Georgian
+# and Cherokee letters, 8,190 units, took 1.1 to 1.4 s and 1.2 GB to read;
+# with an opening repeat round them and a reference without regard to
+# case after, read four times, 2.4 GB; with classes of 20 ranges, the
+# clock refused it after 2.6 GB. A reading keeps only what a backreference
+# asks of a group, writes each range of a class once, frees each reading
+# before the next and reads its own clock throughout. Each shape in a
+# child of its own: taken, or refused as a time-out with the cell
+# unchanged, and none growing the child's peak past MOST_READ.
+PARTNERED = '"\\u10a0-\\u13ff"'  # letters whose partners without regard to case lie far apart
+FIVE = '("[" + %s * 5 + "]")' % PARTNERED
+READING_SHAPES = {  # name: (the pattern as the child builds it, the replace's count where it is taken)
+    "200 captures round 458 classes": ('"(?i)" + "(" * 200 + %s * 458 + ")" * 200' % FIVE, 0),
+    "an opening repeat round them and a reference without regard to case":
+        ('"(?i)(a*" + "(" * 199 + %s * 456 + ")" * 200 + "\\\\1"' % FIVE, 0),
+    "classes of 20 ranges": ('"(?i)(a*" + "(" * 199 + ("[" + %s * 20 + "]") * 125 + ")" * 200 + "\\\\1"' % PARTNERED, 0),
+    "one class of 2,595 ranges": ('"(?i)[" + %s * 2595 + "]"' % PARTNERED, 1),
+    "200 captures round 3,890 \\b": ('"(" * 200 + "\\\\b" * 3890 + ")" * 200', 1),
+    "the same, nine of them referred to": ('"(" * 200 + "\\\\b" * 3880 + ")" * 200 + "".join("\\\\%d" % i for i in range(1, 10))', 1),
+}
+READ_SHAPE = PEAK + """
+import json
+import zorvex.velto as velto
+book = velto.Workbook()
+cell = book.worksheets[0].vevad.get(0, 0)
+cell.put_value("ab\\u10a0")
+options = velto.ReplaceOptions()
+options.regex_key = True
+pattern = %s
+reset_peak()
+before = peak()
+try:
+    out = book.replace(pattern, "$0", options)
+except RuntimeError as error:
+    out = str(error)
+print(json.dumps([len(pattern), out, peak() - before, cell.value]))
+"""
+MOST_READ = 200 << 20  # bytes of peak memory
+TIMED_OUT = ("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex engine has timed out "
+             "while trying to match the pattern")
+
+
+@pytest.mark.walk
+@pytest.mark.parametrize("name", READING_SHAPES)
+def test_a_costly_reading_holds_its_memory_and_its_time(run, name):
+    pattern, count = READING_SHAPES[name]
+    # the sanitizer's quarantine of freed memory held small, so that the
+    # peak is the reading's own
+    sanitized = os.environ.get("ASAN_OPTIONS")
+    done = run(READ_SHAPE % pattern, env=sanitized and {"ASAN_OPTIONS": sanitized + ":quarantine_size_mb=16"},
+               timeout=RUNAWAY_CAP)
+    assert done.returncode == 0, done
+    length, out, grown, value = json.loads(done.lines[-1])
+    assert length <= 8192
+    assert out == count or (str(out).startswith(TIMED_OUT) and value == "ab\u10a0"), str(out)[-300:]
+    assert grown <= MOST_READ, "%d MB at the peak" % (grown >> 20)
+
+
 # A pattern that opens with a group, over one long word: its callouts kept
 # the matcher from passing over the places the group's repeat had already
 # scanned, so that the search scanned the rest of the word again from each

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from support.patterns import PAD, replace_as_dotnet, replace_by_pattern
+from support.patterns import PAD, grammar_patterns, replace_as_dotnet, replace_by_pattern
 
 UPPER, LOWER = "\U00010400", "\U00010428"  # one letter beyond the first plane, its two cases
 
@@ -316,4 +316,87 @@ def test_blanks_and_comments_between_items_answer_as_dotnet_answers(velto, stand
             mine = replaced(velto, standin, book, pattern + pad, [text], counted, case_sensitive, replacement)
             if mine != [after]:
                 wrong.append((ascii(pattern), counted, bool(pad), ascii(mine)))
+    assert not wrong, wrong
+
+
+# What a look of the rewrites takes for the item after a repeat, or after
+# the group that opens the pattern, is what the reader writes there. Each
+# was read otherwise: a lookahead or an end that its quantifier lets take
+# nothing was taken for required, a count with leading zeros for taking
+# one, and \<n> or \'n' for a unit, so that the repeat before it was made
+# possessive, the opening group's end marked inside the group after it,
+# or a step written between a unit and its quantifier. .NET's answers.
+READ_AS_WRITTEN = [  # (pattern, replacement, cell text, the text after)
+    (r"xa+(?=b)?a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+(?=b)*a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+(?=b){0,1}a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+(?=b){0}a", "<$0>", "xaa", "<xaa>"),
+    (r"x\s+(?=\S)?\s", "<$0>", "x  ", "<x  >"),
+    (r"x\d+(?=\D){0,3}\d", "<$0>", "x12", "<x12>"),
+    (r"xa+$?a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+$*a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+\Z?a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+\z{0,1}a", "<$0>", "xaa", "<xaa>"),
+    (r"(?m)xa+${0}a", "<$0>", "xaa", "<xaa>"),
+    (r"x\d+$?\d", "<$0>", "x12", "<x12>"),
+    (r"xa+(?=$?a)a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+b{00,2}a", "<$0>", "xaa", "<xaa>"),
+    (r"x\d+\.{00,1}\d", "<$0>", "x12", "<x12>"),
+    (r"xa+b{00}a", "<$0>", "xaa", "<xaa>"),
+    (r"xa+b{000,5}a", "<$0>", "xaa", "<xaa>"),
+    (r"(a)xa+\<1>", "<$0>", "axaa", "<axaa>"),
+    (r"(a+)\<1>", "<$0>", "aaaa", "<aaaa>"),
+    (r"(a)xa+(?=\<1>)", "<$0>", "axaa", "<axa>a"),
+    (r"(?<n>a)xa+\<n>", "<$0>", "axaa", "<axaa>"),
+    (r"(?<n>a)xa+\'n'", "<$0>", "axaa", "<axaa>"),
+    (r"(a)\<2>?(b)", "[$1|$2|$+]", "ab", "[a|b|b]"),
+    (r"(a)\<2>?(b)(c)", "[$1|$2|$+]", "abc", "[a|b|c]"),
+    (r"\w*?\<1>?b+(c)", "<$0>", "abbbc", "<abbbc>"),
+    # a repeat of a place is never written possessive: the matcher then
+    # takes that place for required after the repeat before it
+    (r"b+\Z{0,2}b", "<$0>", "abbbc", "a<bbb>c"),
+    (r"xb+$?b", "<$0>", "xbbb", "<xbbb>"),
+]
+
+
+@pytest.mark.parametrize("pattern, replacement, text, after", READ_AS_WRITTEN)
+def test_what_follows_a_repeat_or_the_opening_group_reads_as_written(velto, standin, book, pattern, replacement, text,
+                                                                     after):
+    for counted, pad in ((True, ""), (False, ""), (True, PAD)):
+        assert replaced(velto, standin, book, pattern + pad, [text], counted, True, replacement) == [after], (counted, pad)
+
+
+# Patterns drawn from the reader's own grammar, weighted to what its
+# rewrites look at (support/patterns.py's GrammarPattern): each replaces
+# alike counted, uncounted and shared, and as `re` does where its meaning
+# is plain (the cells are ASCII, as `re` reads them as .NET does).
+GRAMMAR_CELLS = ["xaa", "x12", "axaa", "aaaa", "abbbc", "ab\nb\n", "x  a1", "ba-ab'a", "Ax.a<1>b", "1a\tb\x07"]
+
+
+def outcome(velto, standin, book, pattern, counted, case_sensitive, pad=""):
+    """The cells after the replace, or its refusal, the pattern named as P."""
+    try:
+        return replaced(velto, standin, book, pattern + pad, GRAMMAR_CELLS, counted, case_sensitive, "<$0|$1>")
+    except RuntimeError as refusal:
+        return str(refusal).replace(pattern + pad, "P")
+
+
+def as_re(in_re, ignore_case):
+    compiled = re.compile(in_re, re.I if ignore_case else 0)
+    # .NET's $1: its first unnamed group, or its first named one where it has none
+    first = next((name for name in ("u1", "n1") if name in compiled.groupindex), None)
+    answer = (lambda m: "<%s|%s>" % (m.group(), m.group(first) or "")) if first else (lambda m: "<%s|$1>" % m.group())
+    return [replace_as_dotnet(compiled, cell, answer) for cell in GRAMMAR_CELLS]
+
+
+@pytest.mark.parametrize("seed", [2, 4, 5])
+def test_a_pattern_drawn_from_the_readers_grammar_replaces_alike_every_way(velto, standin, book, seed):
+    wrong = []
+    for pattern, in_re, ignore_case in grammar_patterns(standin.pattern_grammar(), seed, 150):
+        counted = outcome(velto, standin, book, pattern, True, not ignore_case)
+        uncounted = outcome(velto, standin, book, pattern, False, not ignore_case)
+        shared = outcome(velto, standin, book, pattern, True, not ignore_case, PAD)
+        by_re = as_re(in_re, ignore_case) if in_re else counted
+        if not counted == uncounted == shared == by_re:
+            wrong.append((ascii(pattern), ignore_case, ascii(counted), ascii(uncounted), ascii(shared), ascii(by_re)))
     assert not wrong, wrong

@@ -71,6 +71,7 @@ class _Assembly:
         lib.standin_object_id.argtypes = [ctypes.c_void_p]
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
         lib.standin_set_pattern_steps.argtypes = [ctypes.c_int32]
+        lib.standin_pattern_grammar.restype = ctypes.c_char_p
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_hand_written.restype = ctypes.c_char_p
         lib.standin_declared_options.restype = ctypes.c_char_p
@@ -302,6 +303,16 @@ def set_pattern_steps(counted):
     against the budget of a search (on by default); off, a runaway is never
     refused."""
     _lib().standin_set_pattern_steps(1 if counted else 0)
+
+
+def pattern_grammar():
+    """What a replace's pattern reader takes, from its own tables: the
+    letters of its escapes of one unit (each with its unit) and of those
+    whose hexadecimal digits give one (each with their count), of its set
+    escapes (each with whether it is a negation), its anchor and boundary
+    escapes, the units an option turns (each with that option's letter),
+    the option letters, what (?x) passes over and the general categories."""
+    return json.loads(_lib().standin_pattern_grammar().decode("utf-8"))
 
 
 def answer_next(member, value):

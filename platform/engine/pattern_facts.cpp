@@ -12,13 +12,15 @@ void fail_timed_out(const std::string& shown, const std::string& bound) {
 }
 
 void PatternFacts::check_time() const {
-    if (std::chrono::steady_clock::now() > deadline_) fail_timed_out(shown_, "the time of one search");
+    if (std::chrono::steady_clock::now() > deadline_) fail_timed_out(shown_, "the time of reading the pattern");
 }
 
-size_t PatternFacts::longest_units(const std::u16string& source) {
-    if (const auto known = longest_.find(source); known != longest_.end()) return known->second;
+size_t PatternFacts::longest_units(std::u16string_view source) {
+    std::u16string key(source);
+    if (const auto known = longest_.find(key); known != longest_.end()) return known->second;
     check_time();
-    return longest_.emplace(source, engine::longest_units(source)).first->second;
+    const size_t longest = engine::longest_units(source);
+    return longest_.emplace(std::move(key), longest).first->second;
 }
 
 size_t PatternFacts::compiled_units(const std::u16string& source) {

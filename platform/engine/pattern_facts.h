@@ -3,8 +3,10 @@
 // each worked out once per distinct text and kept for every reading of the
 // one pattern (its second reading, its shared form, the interpreter's
 // form), so that a thousand backreferences to one long group compile it
-// once. The readings run on the clock of the search they are read for:
-// past its time, the pattern is refused as that search's time-out is.
+// once. The readings run on a clock of their own (sheet_limits.h), which
+// every reading reads as it starts, at every item, group and class it
+// writes and before each question it asks the matcher: past its time, the
+// pattern is refused as a search's time-out is.
 #pragma once
 
 #include <chrono>
@@ -27,11 +29,11 @@ public:
         : shown_(shown), deadline_(deadline) {}
 
     // As pattern_match.h's functions of the same names answer.
-    size_t longest_units(const std::u16string& source);
+    size_t longest_units(std::u16string_view source);
     size_t compiled_units(const std::u16string& source);
     bool takes_any_unit(std::u16string_view item, std::u16string_view units);
 
-    // A time-out once the reading has passed the search's time.
+    // A time-out once the readings have passed their time.
     void check_time() const;
 
 private:

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -315,10 +316,14 @@ int on_callout(pcre2_callout_block* block, void* data) {
 // has its lookbehinds measured once. What neither compiles is refused.
 void read_and_compile(CompiledPattern::Compiled& c, const std::u16string& pattern, bool ignore_case, Steps steps,
                       PatternFacts& facts) {
+    // what an earlier reading wrote and compiled gone before this one reads
+    c.code.reset();
+    c.syntax = PatternSyntax();
     c.syntax = read_pattern(pattern, ignore_case, c.shown, facts, Pieces::kInPlace, steps);
     int error;
     c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
     if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
+        c.syntax = PatternSyntax();
         c.syntax = read_pattern(pattern, ignore_case, c.shown, facts, Pieces::kShared, steps);
         c.code = compile(c.syntax.source, error, c.syntax.failing_callouts);
     }
@@ -342,6 +347,9 @@ constexpr int kSlowerBuild = 1;
 std::chrono::steady_clock::time_point search_deadline() {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kPatternTime.most * kSlowerBuild);
 }
+std::chrono::steady_clock::time_point reading_deadline(std::chrono::steady_clock::time_point from) {
+    return from + std::chrono::milliseconds(limits::kPatternReading.most * kSlowerBuild);
+}
 
 }  // namespace
 
@@ -353,7 +361,7 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     // Every reading spends the time of the first search, which it is for.
     const auto read_from = std::chrono::steady_clock::now();
     c.deadline = search_deadline();
-    PatternFacts facts(c.shown, c.deadline);
+    PatternFacts facts(c.shown, std::min(c.deadline, reading_deadline(read_from)));
     read_and_compile(c, pattern, ignore_case, c.counted ? Steps::kCounted : Steps::kUncounted, facts);
     // Where the machine has no JIT the matcher interprets, under the same
     // limits; so does a backreference without regard to case, which the

@@ -4,7 +4,9 @@
 // takes one unit, a pair beyond the first plane is two.
 //
 // What the reader takes (the tables of escapes, options and units in
-// regex_syntax.cpp list it as data):
+// pattern_grammar.h list it as data, and pattern_items.h reads each item
+// of it where it stands, for the translating pass and for every look
+// ahead of its rewrites alike):
 //   anchors      ^ $ \A \Z \z \G \b \B; `$` and `\Z` also before a final
 //                line feed; (?m) lets ^ and $ stand at every line feed; \G
 //                where the last match ended, also when the next search
@@ -21,10 +23,13 @@
 //                (so \< and \' with no closing mark are themselves)
 //   groups       ( ) (?: ) (?<name> ) (?'name' ), numbered as .NET numbers
 //                them (unnamed ones first); \1..\9 and higher, \k<n>,
-//                \k<name>, \k'name', \<name>; lookarounds (?= ) (?! ) (?<= )
-//                (?<! ), atomic groups (?> ), comments (?# )
-//   quantifiers  * + ? {n} {n,} {n,m}, each lazy with a `?` after it,
-//                comments and (?x)'s white space between them passed over
+//                \k<name>, \k'n', \k'name', \<n>, \<name>, \'n', \'name';
+//                lookarounds (?= ) (?! ) (?<= ) (?<! ), atomic groups (?> ),
+//                comments (?# )
+//   quantifiers  * + ? {n} {n,} {n,m}, the counts with any leading zeros,
+//                each lazy with a `?` after it, comments and (?x)'s white
+//                space between them passed over; after any item, a place
+//                between units or a lookaround too
 //   options      (?imnsx-imnsx) and (?imnsx-imnsx: ) as .NET reads them,
 //                letters in either case, a `+` turning on those after it;
 //                n is explicit capture; i folds letters by the one fold

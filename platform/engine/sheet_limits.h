@@ -70,10 +70,15 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // clock, as .NET bounds a search by its time: a step that stands for more
 // work than it is weighed stretches a search to this time and no further,
 // which leaves a replace over a full cell ending within 5 s.
+// Reading the pattern (every reading of it, and what they ask the matcher
+// about its pieces) runs on a clock of its own, within the first search's:
+// a pattern whose reading passes it is refused as a time-out, before any
+// cell changes.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
 inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 70000000};
 inline constexpr Limit kPatternTime{"milliseconds of one search by a pattern", 0, 3000};
+inline constexpr Limit kPatternReading{"milliseconds of reading one pattern", 0, 1000};
 inline constexpr Limit kPatternDepth{"backtracking depth of one pattern match", 0, 1000000};
 inline constexpr Limit kPatternHeap{"memory of one pattern match in KiB", 0, 262144};
 inline constexpr Limit kPatternStack{"stack of one compiled pattern's match in bytes", 0, 16777216};

@@ -152,3 +152,228 @@ def drawn_patterns(seed, count):
         fair = not pattern.repeats_a_capture or sys.version_info >= (3, 11)
         rows.append((dotnet, python if fair else None, draw.random() < 0.15))
     return rows
+
+
+# ---- patterns drawn from the reader's own tables ---------------------------------
+# What the reader's rewrites look at past a repeat of one item: the groups
+# that close after it, what may take nothing there (a unit, a place
+# between units or a lookahead under a quantifier that lets it take none),
+# a lookahead's first item, an end, a unit or set the repeat takes or not,
+# a backreference in every spelling .NET reads, and the item after a
+# group that opens the pattern. Each construct as .NET writes it and as
+# `re` does, None where `re` has no plain meaning for it; the escapes,
+# sets, places and options come from the reader's own tables
+# (velto_standin.pattern_grammar), so that what the reader comes to take
+# is drawn as it comes.
+LETTERS = "abx1"
+REPEATS = ["*", "+", "*?", "+?", "{1,}", "{2,}", "{0,}?", "?", "{1,3}", "{00,}"]
+# every quantifier form: counts with leading zeros, {0}, and those that
+# let their item take nothing
+TAKES_NONE = ["?", "*", "??", "*?", "{0}", "{00}", "{0,0}", "{0,1}", "{00,2}", "{000,5}", "{0,}"]
+TAKES_ONE = ["+", "{1}", "{01}", "{2}", "{1,3}", "+?"]
+# on ASCII cells, the categories `re` writes as classes (not those of one
+# case, which .NET's fold leaves as they are where `re`'s would not)
+ASCII_CATEGORIES = {"L": "[A-Za-z]", "N": "[0-9]", "Nd": "[0-9]", "Zs": " ", "Cc": "[\\x00-\\x1f\\x7f]"}
+PLAIN_OPTIONS = "imsx"  # `re` scopes these as .NET does; n has no counterpart
+
+
+class Piece:
+    """A drawn construct as .NET writes it and as `re` does (None: no plain
+    meaning); `before_digit` is a backreference's spelling where a digit
+    follows it."""
+
+    def __init__(self, dotnet, python, before_digit=None):
+        self.dotnet, self.python, self.before_digit = dotnet, python, before_digit
+
+
+class GrammarPattern:
+    """One pattern drawn from the reader's grammar, weighted to what each
+    rewrite looks at. Every group is named on the `re` side, so that
+    .NET's numbering (the unnamed groups first) needs no translating."""
+
+    def __init__(self, grammar, draw):
+        self.draw = draw
+        self.blanks = grammar["spaced_blanks"]
+        self.options = grammar["option_letters"]
+        self.letters = [Piece(u, u) for u in LETTERS]
+        self.escaped = ([Piece("\\" + letter, "\\x%02x" % unit) for letter, unit in grammar["unit_escapes"].items()] +
+                        [Piece("\\%s%0*x" % (letter, digits, ord(u)), u) for letter, digits in grammar["hex_escapes"].items()
+                         for u in "ab"] +
+                        [Piece(*pair) for pair in [("\\.", "\\."), ("\\-", "-"), ("\\<", "<"), ("\\'", "'"), ("\\cJ", "\\n"),
+                                                   ("\\012", "\\n")]])
+        places = {"A": "\\A", "z": "\\Z", "Z": "(?=\\n?\\Z)"}  # \G has no `re` counterpart
+        self.places = ([Piece("\\" + letter, places.get(letter)) for letter in grammar["anchor_escapes"]] +
+                       [Piece("\\" + letter, "\\" + letter) for letter in grammar["boundary_escapes"]] +
+                       [Piece(unit, unit) for unit in grammar["optional_units"] if unit != "."])
+        self.classes = ([Piece("\\" + letter, "\\" + letter) for letter in grammar["set_escapes"]] +
+                        [Piece(".", ".")] + [Piece(c, c) for c in ["[ab]", "[^a]", "[a-c]", "[\\d.]", "[x\\s]", "[^\\W1]"]])
+        self.categories = [Piece("\\%s{%s}" % (letter, name), ASCII_CATEGORIES.get(name) if letter == "p" else None)
+                           for name in grammar["categories"] for letter in "pP"]
+        self.unnamed = self.named = 0
+        self.closed = []      # each group closed so far: its .NET name or number, and `re`'s reference to it
+        self.forward = set()  # the groups a reference names before they open
+        self.repeats_a_capture = False
+
+    def gap(self, spaced):
+        return self.draw.choice(["", "", self.draw.choice(self.blanks)]) if spaced else ""
+
+    def quantified(self, piece, counts, spaced=False, zero_width=False):
+        count = self.draw.choice(counts)
+        python = piece.python and ("(?:%s)%s" % (piece.python, count) if zero_width else piece.python + count)
+        return Piece(piece.dotnet + self.gap(spaced) + count, python,
+                     piece.before_digit and piece.before_digit + self.gap(spaced) + count)
+
+    def sequence(self, depth, spaced, opening=False):
+        """A repeat of one item, then what a look past it meets: what it
+        passes over, mostly followed by the repeat's own item, which takes
+        what the repeat gives back, and anything after."""
+        pieces = [self.group(depth, spaced, capture=True)] if opening else []
+        head = self.unit() if self.draw.random() < 0.7 else self.set()
+        if not opening or self.draw.random() < 0.6:
+            # mostly after a unit, where the repeat is not scanned once a run
+            # and may be written possessive
+            if self.draw.random() < 0.6:
+                pieces.append(self.unit())
+            pieces.append(self.quantified(head, REPEATS, spaced))
+        for _ in range(self.draw.choice([0, 1, 1, 2])):
+            pieces.append(self.passed(spaced))
+        if self.draw.random() < 0.6:
+            pieces.append(head if self.draw.random() < 0.7 else self.quantified(head, TAKES_ONE, spaced))
+        for _ in range(self.draw.choice([0, 1, 1, 2])):
+            pieces.append(self.after(depth, spaced))
+        dotnet = python = ""
+        for piece, following in zip(pieces, pieces[1:] + [None]):
+            digit_after = following is not None and following.dotnet[:1].isdigit()
+            dotnet += (piece.before_digit if piece.before_digit and digit_after else piece.dotnet) + self.gap(spaced)
+            python = None if python is None or piece.python is None else python + piece.python
+        return Piece(dotnet, python)
+
+    def passed(self, spaced):
+        """What a look past a repeat passes over where it may take nothing:
+        a place between units, mostly an end, or a lookahead, under a
+        quantifier that lets it take none; a unit counted with leading
+        zeros; a backreference spelled \\<n> or \\'n'."""
+        kind = self.draw.choice(["place", "ahead", "count", "reference"])
+        if kind == "place":
+            ends = [place for place in self.places if place.dotnet in ("$", "\\z", "\\Z")]
+            place = self.draw.choice(ends if self.draw.random() < 0.5 else self.places)
+            return self.quantified(place, TAKES_NONE, spaced, True)
+        if kind == "ahead":
+            return self.quantified(self.lookahead(spaced, plain=True), TAKES_NONE, spaced, True)
+        if kind == "count":
+            return self.quantified(self.unit(), ["{00}", "{00,2}", "{000,5}", "{0}", "{00,}", "{01}"], spaced)
+        return self.reference(spaced, ["\\<%s>", "\\'%s'"])
+
+    def after(self, depth, spaced):
+        kind = self.draw.choice(["unit"] * 4 + ["none"] * 4 + ["one"] * 2 + ["set"] * 2 + ["place"] * 3 + ["ahead"] * 3 +
+                                ["reference"] * 4 + ["group"] * (3 if depth < 2 else 0))
+        unit = self.unit()
+        if kind == "unit":
+            return unit
+        if kind in ("none", "one"):
+            return self.quantified(unit, TAKES_NONE if kind == "none" else TAKES_ONE, spaced)
+        if kind == "set":
+            return self.draw.choice([self.set(), self.quantified(self.set(), TAKES_NONE + TAKES_ONE)])
+        if kind == "place":
+            place = self.draw.choice(self.places)
+            return self.quantified(place, TAKES_NONE + ["{1}", "+"], spaced, True) if self.draw.random() < 0.7 else place
+        if kind == "ahead":
+            return self.lookahead(spaced)
+        if kind == "reference":
+            return self.reference(spaced)
+        return self.group(depth + 1, spaced)
+
+    def unit(self):
+        """Mostly a letter of the cells, now and then an escape of one unit."""
+        return self.draw.choice(self.letters if self.draw.random() < 0.7 else self.escaped)
+
+    def set(self):
+        """A set escape or a class, now and then a category."""
+        return self.draw.choice(self.categories if self.draw.random() < 0.2 else self.classes)
+
+    def lookahead(self, spaced, plain=False):
+        inside = self.draw.choice(["unit", "set", "place", "reference", "optional"])
+        if inside == "reference":
+            body = self.reference(spaced)
+        elif inside == "optional":
+            place, letter = self.quantified(self.draw.choice(self.places), TAKES_NONE, spaced, True), self.draw.choice(LETTERS)
+            body = Piece(place.dotnet + letter, place.python and place.python + letter)
+        else:
+            body = self.unit() if inside == "unit" else self.set() if inside == "set" else self.draw.choice(self.places)
+        if not plain and self.draw.random() < 0.2:  # of two ways
+            other = self.unit()
+            body = Piece(body.dotnet + "|" + other.dotnet, body.python and other.python and body.python + "|" + other.python)
+        opening = "(?=" if plain else self.draw.choice(["(?=", "(?=", "(?!"])
+        ahead = Piece(opening + body.dotnet + ")", body.python and opening + body.python + ")")
+        if plain or self.draw.random() < 0.3:
+            return ahead
+        return self.quantified(ahead, TAKES_NONE + TAKES_ONE, spaced, True)
+
+    def reference(self, spaced, spellings=None):
+        """A backreference in one of .NET's spellings: to a group closed
+        before it, or, where `re` has no meaning for it, to one that opens
+        later."""
+        if not self.closed or self.draw.random() < 0.15:
+            number = self.unnamed + 1
+            self.forward.add(number)
+            name, python = str(number), None
+        else:
+            name, python = self.draw.choice(self.closed)
+        spelling = self.draw.choice(spellings or ["\\k<%s>", "\\k'%s'", "\\<%s>", "\\'%s'"] + ["\\%s"] * 2)
+        if spelling == "\\%s" and not name.isdigit():
+            spelling = "\\k<%s>"
+        piece = Piece(spelling % name, python, name.isdigit() and "\\k<%s>" % name)
+        return self.quantified(piece, TAKES_NONE + TAKES_ONE, spaced) if self.draw.random() < 0.5 else piece
+
+    def group(self, depth, spaced, capture=False):
+        kind = "unnamed" if capture else self.draw.choice(["unnamed", "unnamed", "named", "plain", "options"])
+        if kind == "unnamed":
+            self.unnamed += 1
+            number, name = self.unnamed, "u%d" % self.unnamed
+        elif kind == "named":
+            self.named += 1
+            name = "n%d" % self.named
+        options = self.draw.choice(self.options) if kind == "options" else ""
+        inner_spaced = spaced or options == "x"
+        held = len(self.closed)
+        body = self.sequence(depth + 1, inner_spaced)
+        if self.draw.random() < 0.2:
+            other = self.sequence(depth + 1, inner_spaced)
+            body = Piece(body.dotnet + "|" + other.dotnet, body.python and other.python and body.python + "|" + other.python)
+        python = body.python
+        if kind == "unnamed":
+            dotnet, python = "(%s)" % body.dotnet, python and "(?P<%s>%s)" % (name, python)
+            self.closed.append((str(number), "(?P=%s)" % name))
+        elif kind == "named":
+            dotnet, python = "(?<%s>%s)" % (name, body.dotnet), python and "(?P<%s>%s)" % (name, python)
+            self.closed.append((name, "(?P=%s)" % name))
+        elif kind == "plain":
+            dotnet, python = "(?:%s)" % body.dotnet, python and "(?:%s)" % python
+        else:
+            dotnet = "(?%s:%s)" % (options, body.dotnet)
+            python = "(?%s:%s)" % (options, python) if python and options in PLAIN_OPTIONS else None
+        piece = Piece(dotnet, python)
+        if not capture and self.draw.random() < 0.25:
+            self.repeats_a_capture |= kind in ("unnamed", "named") or len(self.closed) > held
+            return self.quantified(piece, ["?", "{0,2}", "{1}", "{00,1}"], spaced)
+        return piece
+
+    def drawn(self):
+        """(.NET's pattern, re's or None)."""
+        piece = self.sequence(0, False, opening=self.draw.random() < 0.35)
+        if self.forward - set(range(1, self.unnamed + 1)):
+            return None  # a reference to a group that never opens: drawn again
+        fair = not self.repeats_a_capture or sys.version_info >= (3, 11)
+        return piece.dotnet, piece.python if fair and not self.forward else None
+
+
+def grammar_patterns(grammar, seed, count):
+    """(.NET's pattern, re's or None, whether the replace ignores case),
+    `count` of them drawn from the reader's grammar."""
+    draw = random.Random(seed)
+    rows = []
+    while len(rows) < count:
+        drawn = GrammarPattern(grammar, draw).drawn()
+        if drawn:
+            rows.append(drawn + (draw.random() < 0.2,))
+    return rows
