@@ -475,12 +475,14 @@ def test_a_group_in_a_group_stands_in_no_list_until_given_back(velto, sheet):
 # members once kept their group as it kept them, and none of them went.
 def test_a_group_let_go_takes_its_members_along(velto, standin, sheet):
     shapes = sheet.shapes
+    gc.collect()  # what earlier tests left in cycles goes before the count
     before = standin.tied_identities()
     for _ in range(3):
         shapes.group([shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)])
         shapes.pop()
     gc.collect()
     assert standin.tied_identities() == before
+
 
 def test_text_boxes_of_a_sheet(velto, sheet):
     boxes = sheet.text_boxes
