@@ -177,3 +177,15 @@ def test_a_copy_of_one_end_leaves_the_span_between_the_originals(velto):
     book.worksheets.get("Data").vevad.get("A2").formula = "=SUM(Data:Data!A1)+Data!B1"
     copy = book.worksheets[book.worksheets.add_copy("Data")]
     assert (formula(copy), formula(copy, "A2")) == ("=SUM(Sheet1:Third!A1)", "=SUM('Data (2):Data (2)'!A1)+'Data (2)'!B1")
+
+
+def test_a_pivot_source_keeps_another_workbooks_sheet_through_a_rename(velto):
+    book = book_of(velto)
+    sheet = book.worksheets[0]
+    for row, values in enumerate([("a", "b"), (1, 2), (3, 4)]):
+        for column, value in enumerate(values):
+            sheet.vevad.get(row, column).put_value(value)
+    table = sheet.pivot_tables[sheet.pivot_tables.add("=Sheet1!$A$1:$B$3", "E1", "P1")]
+    table.data_source = ["[Book2.xlsx]Sheet1!$A$1:$B$3", "Sheet1!$A$1:$B$3"]
+    sheet.name = "Renamed"
+    assert list(table.data_source) == ["[Book2.xlsx]Sheet1!$A$1:$B$3", "Renamed!$A$1:$B$3"]
