@@ -263,7 +263,9 @@ def test_a_sheet_is_found_from_its_list_however_many_sheets_stand(run):
 
 
 ROADS = {
-    "an object's keys imported": (importing_keys, 1000),
+    # A road of a few milliseconds, whose best of five runs a loaded machine
+    # still moves by a fifth: the best of more runs.
+    "an object's keys imported": (importing_keys, 1000, 15),
     "each sheet renamed": (renaming_sheets, 125),
     "each defined name renamed": (renaming_names, 150),
     "a header cell of each table written": (writing_a_header_of_each_table, 200),
