@@ -75,6 +75,8 @@ using SheetRenames = std::vector<std::pair<std::string, std::string>>;
 // names the copies only where both its ends are copied, since a span from
 // an original to a copy is none a sheet's copy ever held.
 enum class Renaming { sheets, copies };
+// Whether any of them gives a sheet another name.
+bool renames_any(const SheetRenames& renames);
 std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames,
                                     Renaming as = Renaming::sheets);
 

@@ -99,6 +99,22 @@ std::optional<SheetQualifier> qualifier_starting(std::string_view formula, const
     return q;
 }
 
+std::string rewritten_qualifiers(std::string_view formula, const QualifierRewrite& rewrite) {
+    std::string out;
+    walk_qualifiers(
+        formula,
+        [&](const SheetQualifier& q) {
+            if (const std::optional<std::string> to = rewrite(q)) out += *to;
+            else out.append(formula, q.begin, q.end - q.begin);
+            return q.end;
+        },
+        [&](const Token& t) {
+            out.append(formula, t.begin, t.end - t.begin);
+            return t.end;
+        });
+    return out;
+}
+
 std::string written_qualifier(const std::string& first, const std::string& last) {
     if (last.empty()) return quoted_sheet_name(first);
     if (quoted_sheet_name(first) == first && quoted_sheet_name(last) == last) return first + ":" + last;

@@ -1,6 +1,7 @@
 // References to a removed sheet. A spreadsheet writes #REF! where the sheet
 // was named and keeps the cells after it, so that nothing revives them once
 // another sheet takes the name.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,21 +16,13 @@ using namespace reference_text;
 
 std::string removed_sheet_references(const std::string& formula, const std::string& sheet, bool on_sheet) {
     if (on_sheet) return formula;  // what the removed sheet holds goes with it as it is
-    std::string out;
-    walk_qualifiers(
-        formula,
-        [&](const SheetQualifier& q) {
-            if (!q.other_book() && q.span() && (same_sheet_name(q.first, sheet) || same_sheet_name(q.last, sheet)))
-                cannot("references that span sheets", formula);
-            if (!q.other_book() && !q.span() && same_sheet_name(q.first, sheet)) out += "#REF!";
-            else out.append(formula, q.begin, q.end - q.begin);
-            return q.end;
-        },
-        [&](const Token& t) {
-            out.append(formula, t.begin, t.end - t.begin);
-            return t.end;
-        });
-    return out;
+    return rewritten_qualifiers(formula, [&](const SheetQualifier& q) -> std::optional<std::string> {
+        if (q.other_book()) return std::nullopt;
+        if (q.span() && (same_sheet_name(q.first, sheet) || same_sheet_name(q.last, sheet)))
+            cannot("references that span sheets", formula);
+        if (!q.span() && same_sheet_name(q.first, sheet)) return std::string("#REF!");
+        return std::nullopt;
+    });
 }
 
 void forget_references_to(Worksheet& sheet) {

@@ -49,7 +49,7 @@ bool may_name_sheet(const std::string& formula, const std::string& name) {
     return contains_ignoring_case(formula, std::string_view(quoted).substr(1, quoted.size() - 2));
 }
 
-bool renames_any(const std::pair<std::string, std::string>& r) { return r.first != r.second; }
+bool gives_another_name(const std::pair<std::string, std::string>& r) { return r.first != r.second; }
 
 // The qualifier `q` of this workbook's sheets as the renames write it;
 // nothing where it names what it named.
@@ -63,29 +63,22 @@ std::optional<std::string> renamed_qualifier(const SheetQualifier& q, const Shee
     const auto* first = rename_of(q.first);
     const auto* last = rename_of(q.last);
     if (q.span() && as == Renaming::copies && !(first && last)) return std::nullopt;
-    if (!(first && renames_any(*first)) && !(last && renames_any(*last))) return std::nullopt;
+    if (!(first && gives_another_name(*first)) && !(last && gives_another_name(*last))) return std::nullopt;
     return written_qualifier(first ? first->second : q.first, last ? last->second : q.last) + "!";
 }
 }  // namespace
 
+bool renames_any(const SheetRenames& renamed) {
+    return std::any_of(renamed.begin(), renamed.end(), [](const auto& r) { return gives_another_name(r); });
+}
+
 std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames, Renaming as) {
     if (std::none_of(renames.begin(), renames.end(),
-                     [&](const auto& r) { return renames_any(r) && may_name_sheet(formula, r.first); }))
+                     [&](const auto& r) { return gives_another_name(r) && may_name_sheet(formula, r.first); }))
         return formula;
-    std::string out;
-    walk_qualifiers(
-        formula,
-        [&](const SheetQualifier& q) {
-            const std::optional<std::string> to = q.other_book() ? std::nullopt : renamed_qualifier(q, renames, as);
-            if (to) out += *to;
-            else out.append(formula, q.begin, q.end - q.begin);
-            return q.end;
-        },
-        [&](const Token& t) {
-            out.append(formula, t.begin, t.end - t.begin);
-            return t.end;
-        });
-    return out;
+    return rewritten_qualifiers(formula, [&](const SheetQualifier& q) {
+        return q.other_book() ? std::nullopt : renamed_qualifier(q, renames, as);
+    });
 }
 
 namespace {

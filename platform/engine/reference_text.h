@@ -135,6 +135,11 @@ void walk_qualifiers(std::string_view formula, OnQualifier&& on_qualifier, OnTok
     }
 }
 
+// `formula` with each qualifier that `rewrite` answers a text for written so,
+// and everything else as it stands.
+using QualifierRewrite = std::function<std::optional<std::string>(const SheetQualifier& q)>;
+std::string rewritten_qualifiers(std::string_view formula, const QualifierRewrite& rewrite);
+
 // The sheet that qualifies a reference written alone from i on
 // ("Sheet2!A1", "'O''Brien'!A1:B4"; a '=' before it is the caller's): its
 // name, quotes taken off, and where its cells start; an empty name and i

@@ -329,7 +329,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     }
     combine_checks.tell(owner_, source.owner_, copies);
     // The copies refer to each other under the names they take here.
-    if (std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c.first != c.second; }))
+    if (renames_any(copies))
         for (auto& [name, grid] : planned) rename_in_formulas(grid, copies, name, owner_.checks_cell_text());
     for (size_t i = 0; i < planned.size(); ++i) {
         WorksheetPtr sheet = attach(planned[i].first, count());

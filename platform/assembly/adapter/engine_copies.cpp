@@ -1,7 +1,6 @@
 // The copiers of what is kept beside sheets and workbooks.
 #include "engine_copies.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -16,14 +15,12 @@ namespace {
 engine::Listeners<SheetCopier> g_sheet_copiers;
 engine::Listeners<BookCopier> g_book_copiers;
 
-thread_local const CopiedNames* t_names = nullptr;
+thread_local const engine::SheetRenames* t_names = nullptr;
 
 // The engine tells of every sheet copy, whichever road made it.
 void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy, const engine::SheetRenames& copies) {
     if (&source == &copy) return;
-    const CopiedNames names{source.name(), copy.name(), copies};
-    const bool renamed = std::any_of(copies.begin(), copies.end(), [](const auto& c) { return c.first != c.second; });
-    const CopiedNames* outer = std::exchange(t_names, renamed ? &names : nullptr);
+    const engine::SheetRenames* outer = std::exchange(t_names, engine::renames_any(copies) ? &copies : nullptr);
     for (const SheetCopier& copier : g_sheet_copiers)
         if (copier.copy) copier.copy(source, copy);
     t_names = outer;
@@ -52,7 +49,7 @@ bool refused(const char* member, const char* what, const char* of) {
 
 }  // namespace
 
-const CopiedNames* names_of_sheet_copy() { return t_names; }
+const engine::SheetRenames* names_of_sheet_copy() { return t_names; }
 
 void add_sheet_copier(SheetCopier copier) { g_sheet_copiers.add(copier); }
 

@@ -39,17 +39,12 @@ void add_book_copier(BookCopier copier);
 bool sheet_copy_allowed(const engine::Worksheet& source, const char* member);
 bool book_copy_allowed(const BookPtr& source, const char* member);
 
-// While the copiers of a sheet copy run, the names of its source and of the
-// copy, and the names the copy gave every sheet it brings (a combine brings
-// them all), when any differs from its source's, so that what names those
-// sheets in what the copy keeps (a data range "Sheet1!A1:A3") names their
-// copies, as the copies' formulas do; null otherwise.
-struct CopiedNames {
-    std::string source;
-    std::string copy;
-    const engine::SheetRenames& copies;
-};
-const CopiedNames* names_of_sheet_copy();
+// While the copiers of a sheet copy run, the names the copy gave every sheet
+// it brings (a combine brings them all; engine::Renaming::copies), when any
+// differs from its source's, so that what names those sheets in what the
+// copy keeps (a data range "Sheet1!A1:A3") names their copies, as the
+// copies' formulas do; null otherwise.
+const engine::SheetRenames* names_of_sheet_copy();
 
 // The workbook copiers' work, once `copy` holds copies of the source's sheets.
 void copy_book_keeping(const BookPtr& source, const BookPtr& copy);

@@ -84,8 +84,8 @@ void standin::rewrite_reference(uint64_t id, const char* property, const std::fu
 }
 
 void standin::retarget_copied_reference(uint64_t id, const char* property) {
-    if (const CopiedNames* names = names_of_sheet_copy())
+    if (const engine::SheetRenames* copies = names_of_sheet_copy())
         rewrite_reference(id, property, [&](const std::string& text) {
-            return engine::rename_sheet_references(text, names->copies, engine::Renaming::copies);
+            return engine::rename_sheet_references(text, *copies, engine::Renaming::copies);
         });
 }
