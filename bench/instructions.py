@@ -82,12 +82,18 @@ def program(statements, few, many, setup=SETUP):
 
 def parts(tree, statements, few, many, python, setup=SETUP):
     """The instructions of each dumped part of one run, in order."""
+    return counted_parts(tree, program(statements, few, many, setup), python)
+
+
+def counted_parts(tree, source, python):
+    """The instructions of each part of one run of `source`, in order:
+    each call of math.gcd ends a part."""
     env = dict(os.environ, PYTHONHASHSEED="0", PYTHONDONTWRITEBYTECODE="1", PYTHONPATH=tree)
     env.pop("ZVX_STANDIN_CALL_LOG", None)
     with tempfile.TemporaryDirectory() as out:
         done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(out, "cg"),
                                "--dump-before=_PyLong_GCD", "--dump-instr=no", "--dump-line=no",
-                               python, "-c", program(statements, few, many, setup)],
+                               python, "-c", source],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         if done.returncode != 0:
             raise RuntimeError("the callgrind run failed:\n%s%s" % (done.stdout, done.stderr[-3000:]))

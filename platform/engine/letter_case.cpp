@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <vector>
+#include <iterator>
 
 #include "../../abi/utf8_reading.h"
 #include "letter_case_table.h"
@@ -93,40 +92,12 @@ bool same_in_any_case(std::string_view a, std::string_view b) {
     return upper_case(a) == upper_case(b);
 }
 
-namespace {
-
-// The case classes of the units, made once at the first use: each unit's
-// class is every unit with its simple uppercase mapping.
-struct UnitClasses {
-    std::u16string members;             // the classes one after another
-    std::vector<uint32_t> start, size;  // per unit, its class in `members`
-    std::u16string partnered;
-
-    UnitClasses() : start(0x10000), size(0x10000) {
-        std::map<char32_t, std::u16string> by_upper;
-        for (char32_t unit = 0; unit < 0x10000; ++unit) by_upper[simple_upper(unit)] += char16_t(unit);
-        for (const auto& [upper, units] : by_upper) {
-            for (char16_t unit : units) {
-                start[unit] = uint32_t(members.size());
-                size[unit] = uint32_t(units.size());
-                if (units.size() > 1) partnered += unit;
-            }
-            members += units;
-        }
-        std::sort(partnered.begin(), partnered.end());
-    }
-};
-
-const UnitClasses& unit_classes() {
-    static const UnitClasses classes;
-    return classes;
-}
-
-}  // namespace
-
-std::u16string_view same_letter_units(char16_t unit) {
-    const UnitClasses& classes = unit_classes();
-    return std::u16string_view(classes.members).substr(classes.start[unit], classes.size[unit]);
+std::u16string same_letter_units(char16_t unit) {
+    const auto partnered = units_with_partners();
+    const auto at = std::lower_bound(partnered.begin(), partnered.end(), unit);
+    if (at == partnered.end() || *at != unit) return std::u16string(1, unit);
+    const size_t index = size_t(at - partnered.begin());
+    return std::u16string(table::kClassMembers + table::kClassStart[index], table::kClassSize[index]);
 }
 
 std::u16string same_letter_lows(char16_t high, char16_t low) {
@@ -137,7 +108,7 @@ std::u16string same_letter_lows(char16_t high, char16_t low) {
     return out;
 }
 
-const std::u16string& units_with_partners() { return unit_classes().partnered; }
+std::u16string_view units_with_partners() { return {table::kPartnered, std::size(table::kPartnered)}; }
 
 std::string lower_ascii(std::string_view text) {
     std::string out(text);

@@ -29,8 +29,9 @@ std::u16string upper_case(std::u16string_view units);
 // Every UTF-16 unit that same_in_any_case takes for `unit`, `unit` among
 // them, in ascending order: what a pattern matched without regard to case
 // lets stand for the unit. The units of a case-less character give only
-// the unit itself.
-std::u16string_view same_letter_units(char16_t unit);
+// the unit itself. The classes are made with the table of cases, at build
+// time, so that no first use pays for them.
+std::u16string same_letter_units(char16_t unit);
 // The low halves that, after `high`, make a character same_in_any_case takes
 // for the one `high` and `low` make, `low` among them, in ascending order.
 // Every letter beyond the first 65,536 code points has its other case under
@@ -38,7 +39,7 @@ std::u16string_view same_letter_units(char16_t unit);
 std::u16string same_letter_lows(char16_t high, char16_t low);
 // The units that have another unit in the same case class, in ascending
 // order: the only ones a range of units can gain partners by.
-const std::u16string& units_with_partners();
+std::u16string_view units_with_partners();
 
 // ASCII letters only in lower case, every other byte as it is: for names
 // looked up in ASCII tables (file extensions), and for a text whose byte

@@ -2,7 +2,10 @@
 uppercase and simple lowercase mapping, as the Unicode data of the
 interpreter that runs this script gives them, in two stages (a block per
 256 code points, shared by every block alike, and a short list of the
-distances a mapping moves).
+distances a mapping moves); and the case classes of the UTF-16 units that
+have partners (the units of one simple uppercase mapping), which a pattern
+read without regard to case lets stand for one another. They are made
+here, once, so that no pattern pays for making them.
 
 Only the standard library is used: str.upper and str.title give the full
 mappings, whose one-character results are the simple ones; the regular
@@ -33,6 +36,11 @@ def simple_upper(cp):
 
 def simple_lower(cp):
     return _sre.unicode_tolower(cp)
+
+
+def unit_upper(unit):
+    """The mapping the engine reads for a UTF-16 unit: none for a surrogate."""
+    return unit if 0xD800 <= unit < 0xE000 else simple_upper(unit)
 
 
 def stages(mapping):
@@ -68,14 +76,35 @@ def table(prefix, mapping):
             array("int32_t", "k%sDeltas" % prefix, deltas))
 
 
+def case_classes():
+    """The units that have partners in ascending order, each with its class
+    (its place in the classes written one after another, and its size),
+    and those classes, each in ascending order."""
+    by_upper = {}
+    for unit in range(0x10000):
+        by_upper.setdefault(unit_upper(unit), []).append(unit)
+    members, class_of = [], {}
+    for units in by_upper.values():
+        if len(units) > 1:
+            for unit in units:
+                class_of[unit] = (len(members), len(units))
+            members += units
+    partnered = sorted(class_of)
+    assert len(members) < 0x10000 and max(size for _, size in class_of.values()) < 256
+    return (array("char16_t", "kPartnered", partnered) +
+            array("uint16_t", "kClassStart", [class_of[u][0] for u in partnered]) +
+            array("uint8_t", "kClassSize", [class_of[u][1] for u in partnered]) +
+            array("char16_t", "kClassMembers", members))
+
+
 def main(out):
     text = ("// Made at build time from the Unicode %s data of the interpreter that\n"
             "// builds the platform; never edit it.\n"
             "#pragma once\n\n#include <cstdint>\n\nnamespace engine::letter_case_table {\n\n"
             "inline constexpr char kUnicodeVersion[] = \"%s\";\n"
-            "inline constexpr int kBlockBits = %d;\n\n%s\n%s\n}  // namespace engine::letter_case_table\n"
+            "inline constexpr int kBlockBits = %d;\n\n%s\n%s\n%s\n}  // namespace engine::letter_case_table\n"
             % (unicodedata.unidata_version, unicodedata.unidata_version, BLOCK_BITS,
-               table("Upper", simple_upper), table("Lower", simple_lower)))
+               table("Upper", simple_upper), table("Lower", simple_lower), case_classes()))
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(out + ".tmp", "w") as f:
         f.write(text)

@@ -7,11 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <set>
+#include <iterator>
 #include <vector>
 
 #include "errors.h"
 #include "letter_case.h"
+#include "matcher_tables.h"
 #include "pattern_facts.h"
 #include "sheet_limits.h"
 #include "utf8_text.h"
@@ -77,31 +78,15 @@ size_t code_size(std::u16string_view source) {
 // Two units a backreference compares without regard to case: the one fold
 // takes them for one another; so must the matcher's caseless comparison,
 // which a callout then only narrows. The pairs the fold takes and the
-// matcher does not are found once, by the matcher itself.
-class FoldedPairs {
-public:
-    static const FoldedPairs& get() {
-        static const FoldedPairs pairs;
-        return pairs;
-    }
-    bool matcher_takes(char16_t a, char16_t b) const { return missing_.count({a, b}) == 0; }
-
-private:
-    FoldedPairs() {
-        int error;
-        PCRE2_SIZE offset;
-        const std::u16string source = u"(?s)(.)(?i:\\1)";
-        Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP, &error, &offset, nullptr));
-        pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
-        for (char16_t a : units_with_partners())
-            for (char16_t b : same_letter_units(a)) {
-                const char16_t pair[2] = {a, b};
-                if (a != b && pcre2_match(code.get(), units_of({pair, 2}), 2, 0, 0, data, nullptr) < 0) missing_.insert({a, b});
-            }
-        pcre2_match_data_free(data);
-    }
-    std::set<std::pair<char16_t, char16_t>> missing_;
-};
+// matcher does not were found by the matcher itself, at build time.
+bool matcher_takes(char16_t a, char16_t b) {
+    const auto& unfolded = matcher_tables::kUnfoldedPairs;
+    const auto below = [](const char16_t (&pair)[2], std::pair<char16_t, char16_t> key) {
+        return std::make_pair(pair[0], pair[1]) < key;
+    };
+    const auto at = std::lower_bound(std::begin(unfolded), std::end(unfolded), std::make_pair(a, b), below);
+    return at == std::end(unfolded) || (*at)[0] != a || (*at)[1] != b;
+}
 
 }  // namespace
 
@@ -132,25 +117,8 @@ bool takes_any_unit(std::u16string_view item, std::u16string_view units) {
     return taken;
 }
 
-std::u16string units_in_class(std::u16string_view members) {
-    // each search passes over the units it does not take in one repeat
-    const std::u16string source = u"[^" + std::u16string(members) + u"]*+([" + std::u16string(members) + u"])";
-    int error;
-    const Code code = compile(source, error);
-    std::u16string units;
-    if (!code) return units;
-    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-    std::u16string every(0x10000, u'\0');
-    for (uint32_t u = 0; u < 0x10000; ++u) every[u] = char16_t(u);
-    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
-    for (size_t at = 0; pcre2_match(code.get(), units_of(every), every.size(), at, 0, data, nullptr) >= 0;) {
-        const PCRE2_SIZE* found = pcre2_get_ovector_pointer(data);
-        units += every[found[2]];
-        at = found[3];
-    }
-    pcre2_match_data_free(data);
-    return units;
-}
+std::u16string_view space_units() { return {matcher_tables::kSpaces, std::size(matcher_tables::kSpaces)}; }
+std::u16string_view digit_units() { return {matcher_tables::kDigits, std::size(matcher_tables::kDigits)}; }
 
 void check_pattern_length(const LentText& pattern) {
     const int64_t most = limits::kPatternLength.most;
@@ -161,24 +129,7 @@ void check_pattern_length(const LentText& pattern) {
 
 void set_steps_counted(bool counted) { g_steps_counted.store(counted); }
 
-bool is_word_unit(char16_t unit) {
-    if (unit < 0x80) return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'_';
-    static const std::vector<bool> word = [] {
-        int error;
-        PCRE2_SIZE offset;
-        const std::u16string source = u"[\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}\\x{200c}\\x{200d}]";
-        Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP, &error, &offset, nullptr));
-        pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
-        std::vector<bool> table(0x10000);
-        for (uint32_t u = 0; u < 0x10000; ++u) {
-            const char16_t one = char16_t(u);
-            table[u] = pcre2_match(code.get(), units_of({&one, 1}), 1, 0, 0, data, nullptr) >= 0;
-        }
-        pcre2_match_data_free(data);
-        return table;
-    }();
-    return word[unit];
-}
+bool is_word_unit(char16_t unit) { return (matcher_tables::kBoundaryUnitBits[unit >> 6] >> (unit & 63)) & 1; }
 
 // What a string callout of the reader's stands before, read once.
 struct StringCallout {
@@ -284,7 +235,7 @@ int folded_reference(CompiledPattern::Compiled& compiled, const pcre2_callout_bl
         const char16_t a = char16_t(block.subject[start + i]), b = char16_t(block.subject[at + i]);
         if (a == b) continue;
         if (simple_upper(a) != simple_upper(b)) return 1;
-        if (!FoldedPairs::get().matcher_takes(a, b)) {
+        if (!matcher_takes(a, b)) {
             compiled.unread_pair = {a, b};
             return PCRE2_ERROR_CALLOUT;
         }

@@ -62,9 +62,10 @@ size_t longest_units(std::u16string_view source);
 // Whether an item in the reader's syntax takes any of the units alone.
 bool takes_any_unit(std::u16string_view item, std::u16string_view units);
 
-// The units of the first plane a class takes, its members in the reader's
-// syntax, in order; a search through every unit, so for a class read once.
-std::u16string units_in_class(std::u16string_view members);
+// The units of \s and of \d, in ascending order, as the matcher takes them
+// (asked of it at build time).
+std::u16string_view space_units();
+std::u16string_view digit_units();
 
 // An ArgumentException for a pattern past the length limit (sheet_limits.h),
 // counted in UTF-16 units where the caller keeps it, before it is copied
@@ -77,7 +78,8 @@ void check_pattern_length(const LentText& pattern);
 void set_steps_counted(bool counted);
 
 // A unit of .NET's \w, or one of the joiners its \b counts with them: what
-// a group's name is made of, and an escape may not stand before.
+// a group's name is made of, and an escape may not stand before. The
+// matcher was asked which they are at build time.
 bool is_word_unit(char16_t unit);
 
 }  // namespace engine

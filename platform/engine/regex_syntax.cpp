@@ -219,7 +219,7 @@ private:
     void write_unit(char16_t unit) {
         const bool after_high = options_.ignore_case && is_low_surrogate(unit) && high_written_at_ == out_.size();
         const std::u16string same = after_high ? same_letter_lows(high_, unit)
-                                    : options_.ignore_case ? std::u16string(same_letter_units(unit)) : std::u16string();
+                                    : options_.ignore_case ? same_letter_units(unit) : std::u16string();
         if (same.size() < 2) append_unit(out_, unit);
         else {
             std::u16string partners = u"[";
@@ -427,18 +427,14 @@ private:
     // The units an item takes where it is a unit, or \s or \d, under the
     // options it stands in; none for any other.
     static std::u16string units_of(const PatternItem& item, const Options& options) {
-        if (item.kind == ItemKind::kSet && (item.unit == u's' || item.unit == u'd')) return set_units(item.unit);
+        if (item.kind == ItemKind::kSet && (item.unit == u's' || item.unit == u'd')) return std::u16string(set_units(item.unit));
         if (item.kind != ItemKind::kUnit) return {};
         std::u16string units(1, item.unit);
         if (options.ignore_case) units += same_letter_units(item.unit);
         return units;
     }
-    // The units of \s or \d, read once.
-    static const std::u16string& set_units(char16_t letter) {
-        static const std::u16string spaces = units_in_class(kSpaceUnits);
-        static const std::u16string digits = units_in_class(u"\\p{Nd}");
-        return letter == u's' ? spaces : digits;
-    }
+    // The units of \s or \d.
+    static std::u16string_view set_units(char16_t letter) { return letter == u's' ? space_units() : digit_units(); }
     // The repeat just written, of one item that gives back nothing it
     // could use, as the same repeat taking what it can at once: its first
     // few dozen units without a step, the rest with one after them.
@@ -688,7 +684,7 @@ private:
     std::u16string members(const ClassItems& items, size_t& count) const {
         std::vector<std::pair<char16_t, char16_t>> ranges = merged(items.ranges);
         if (options_.ignore_case) {
-            const std::u16string& partnered = units_with_partners();
+            const std::u16string_view partnered = units_with_partners();
             for (size_t i = 0, own = ranges.size(); i < own; ++i) {
                 const auto [least, most] = ranges[i];
                 for (auto it = std::lower_bound(partnered.begin(), partnered.end(), least); it != partnered.end() && *it <= most; ++it)
