@@ -91,8 +91,8 @@ def replaced(pattern, counted):
 def plain(counted):
     velto_standin.set_pattern_steps(counted)
     wb.replace("the", "the", PLAIN)
-# the tables of letter cases and the units of \\s and \\d, each built at the
-# first pattern that reads it
+# the roads of a caseless pattern and of a repeat judged by \\s and \\d
+# taken once before the counts
 replaced("(?i)the", True)
 replaced(r"\\w+\\s*\\d*:", True)
 """ % CONTROL

@@ -83,8 +83,8 @@ PLAIN_CALL = 'wb.replace("the", "the", PLAIN)'
 # The cells of pattern_budget.py, each cell's text written LONGER times
 # over: a replacement's cost is paid at each match, a cell's at each cell.
 # The options are made here, since the module built before the budget has
-# no switch of its steps; the first patterns read build the case tables and
-# the units of \s and \d.
+# no switch of its steps; on it, the first patterns read build the case
+# classes and the units of \s and \d.
 LONGER = 10
 SETUP = instructions.SETUP + pattern_budget.fill() + """
 PATTERN = velto.ReplaceOptions()

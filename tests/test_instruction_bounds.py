@@ -401,3 +401,21 @@ def test_a_replacement_costs_ordinary_patterns_what_it_cost_before_the_budget():
     costly = ["%s: %.2f times a plain replace, %.2f before the budget" % (pattern, multiple, cost.BASELINES[pattern])
               for pattern, multiple in multiples.items() if multiple > cost.MOST_OVER * cost.BASELINES[pattern]]
     assert not costly, costly
+
+
+# The first pattern of each kind in a fresh process, beside the next one of
+# the same kind (bench/first_pattern.py): what every pattern shares (the
+# case classes, the units of \s and \d and of a name, the pairs of partners
+# the matcher does not fold) is made at build time, so that the first pays
+# for its own reading and search alone, where the first read without regard
+# to case had made the case classes on its own clock, 57 million
+# instructions; and a process that only imports the module, makes a
+# workbook and replaces a plain text costs what it did before.
+def test_the_first_pattern_of_each_kind_costs_what_the_next_one_does():
+    skip_uncounted_trees()
+    first = bench_module("first_pattern")
+    figures, start = first.measure(TREE, first.KINDS, sys.executable)
+    costly = ["%s: %d instructions the first time, %d the next" % (pattern, first_one, next_one)
+              for pattern, (first_one, next_one) in figures.items() if first_one - next_one > first.MOST_OVER_NEXT]
+    assert not costly, costly
+    assert start <= first.MOST_START, "%d instructions to import, make a workbook and replace a plain text" % start
