@@ -3,9 +3,10 @@
 // asking it: the units of the sets the reader judges repeats by, the units
 // a name is made of, and the pairs of partners that the engine's fold takes
 // for one another and the matcher's caseless backreference does not. Built
-// and run apart from the engine, after the table of letter cases.
+// and run apart from the engine, after the table of letter cases; the
+// build keeps what it writes on standard output.
 //
-//     matcher_tables OUTPUT.h
+//     matcher_tables > OUTPUT.h
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -125,24 +127,12 @@ void write_tables(std::FILE* file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.h\n", argv[0]);
-        return 2;
-    }
-    const std::string out = argv[1], written = out + ".tmp";
-    std::FILE* file = std::fopen(written.c_str(), "w");
-    if (!file) return std::perror(written.c_str()), 1;
+int main() {
     try {
-        write_tables(file);
+        write_tables(stdout);
     } catch (const std::exception& error) {
-        std::fclose(file);
-        std::remove(written.c_str());
-        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        std::fprintf(stderr, "matcher_tables: %s\n", error.what());
         return 1;
     }
-    const bool written_well = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written_well || std::rename(written.c_str(), out.c_str()) != 0)
-        return std::perror(out.c_str()), 1;
-    return 0;
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
